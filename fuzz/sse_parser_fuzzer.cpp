@@ -1,5 +1,6 @@
-// Arbitrary bytes into the realtime stream parser. The first byte picks where the stream is cut;
+// Arbitrary bytes into the event stream framing and the realtime reader. The first byte picks where the stream is cut;
 // the events must not depend on the cut, and nothing may crash or trip a sanitizer.
+#include "app/core/sync/realtime_event.h"
 #include "app/core/sync/sse_parser.h"
 
 #include "toolkit/log/log.h"
@@ -17,13 +18,18 @@ Run feed(QByteArrayView bytes, qsizetype cut)
 {
     Run run;
     core::sync::SseParser parser;
+    QStringList blocks;
     try {
-        run.events += parser.feed(bytes.first(cut));
-        run.events += parser.feed(bytes.sliced(cut));
-        parser.finish();
+        blocks += parser.feed(bytes.first(cut));
+        blocks += parser.feed(bytes.sliced(cut));
+        if (std::optional<QString> last = parser.finish())
+            blocks.push_back(*last);
     } catch (const core::sync::SseDecodeError &) {
         run.failed = true;
     }
+    for (const QString &data : blocks)
+        if (auto event = core::sync::realtimeEventFromData(data))
+            run.events.push_back(std::move(*event));
     return run;
 }
 

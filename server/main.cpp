@@ -1,4 +1,5 @@
-// varnoset-server [--host H] [--port N] [--data-dir DIR]: the local Varnoset server.
+// varnoset-server [--host H] [--port N] [--data-dir DIR] [--tls-port N --tls-cert F --tls-key F]:
+// the local Varnoset server.
 #include "server/data_dir.h"
 #include "server/http/http_server.h"
 #include "server/server_context.h"
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     server::StopSignalWatcher watcher([&http] { http.stop(); });
     // Whoever started us waits for this line to learn the port: flush it at once.
     std::printf("listening on %s\n", qPrintable(http.url()));
+    if (!http.tlsUrl().isEmpty())
+        std::printf("listening with TLS on %s\n", qPrintable(http.tlsUrl()));
     std::fflush(stdout);
     if (!http.run())
         return fail(QStringLiteral("serving on %1 failed").arg(http.url()));

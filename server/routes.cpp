@@ -6,6 +6,7 @@
 #include "server/attachments/attachment_routes.h"
 #include "server/calendar/calendar_routes.h"
 #include "server/calendar/day_routes.h"
+#include "server/chat/chat_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
@@ -20,6 +21,7 @@
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
 #include "server/people/people_routes.h"
+#include "server/releases/release_routes.h"
 #include "server/search/search_routes.h"
 #include "server/placeholders/empty_collections.h"
 #include "server/server_options.h"
@@ -40,6 +42,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
     registerActionPermissionRoutes(routes);
+    registerChatRoutes(routes);
     registerAreaRoutes(routes);
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);
@@ -62,6 +65,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerDayRoutes(routes);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
+    registerReleaseRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What the routes share: options, the store, the token keys, the sign-in and mail rate limits
-// and the mail outbox.
+// What the routes share: options, the store, the token keys, the sign-in and mail rate limits,
+// the mail outbox and the assistant's running replies.
 
 #include "server/auth/rate_limiter.h"
 #include "server/auth/token_service.h"
+#include "server/chat/chat_hub.h"
 #include "server/mail/outbox.h"
 #include "server/server_options.h"
 #include "server/store/change_log.h"
@@ -34,8 +35,12 @@ struct ServerContext final {
     RateLimiter mailLimiter; // keys "email:<address>" and "user:<id>"
     ChangeHub changes;
     Outbox outbox;
+    ChatHub chat;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
+    // "https://H:N" of the listener with TLS once bound; empty without one. The releases'
+    // download addresses point at it.
+    std::string tlsOrigin;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace server {
 
 struct ServerOptions final {
@@ -24,6 +26,16 @@ struct ServerOptions final {
     int ssePingSeconds = 15;          // VARNOSET_SERVER_SSE_PING_SECONDS: keep-alive comment on event streams
     int maximumPageSize = 10000;      // VARNOSET_SERVER_MAX_PAGE_SIZE: rows in one page of a list
     int calendarRefreshSeconds = 60;  // VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS: the calendar mirrors' refresh
+    bool assistantStandIn = true; // VARNOSET_SERVER_ASSISTANT_STAND_IN=0: no assistant replies (503)
+    int chatTokenMs = 20;         // VARNOSET_SERVER_CHAT_TOKEN_MS: between the words of a reply (0 or more)
+    int approvalSeconds = 120;    // VARNOSET_SERVER_APPROVAL_SECONDS: how long a reply waits for an approval
+    int chatMaxRounds = 3;        // VARNOSET_SERVER_CHAT_MAX_ROUNDS: tool calls before a reply pauses
+    int releaseWatchSeconds = 5;      // VARNOSET_SERVER_RELEASE_WATCH_SECONDS: how often published releases are looked at
+    // The second listener, with TLS, that serves the releases: --tls-port (0 picks a free one;
+    // none: no such listener), --tls-cert and --tls-key (PEM files).
+    std::optional<int> tlsPort;
+    QString tlsCertificate;
+    QString tlsKey;
 
     bool operator==(const ServerOptions &) const = default;
 };

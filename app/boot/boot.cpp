@@ -19,6 +19,7 @@
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
+#include "app/features/updates/updates_module.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -230,8 +231,13 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         .set(std::shared_ptr<PreferenceStore>(&prefs, [](PreferenceStore *) {}));
     container.notifier(desktop::launchAtStartupEntryProvider)
         .set(std::shared_ptr<platform::LaunchAtStartup>(&launch, [](platform::LaunchAtStartup *) {}));
+    updates::setUpdateSource(container, {environment.programPath, environment.updatePublicKey,
+                                         environment.updateTrustedCertificates});
     auth::SessionServices session;
     session.prefs = &prefs;
+    // A release announced on the realtime stream is checked for at once.
+    toolkit::state::Container *updateContainer = &container;
+    session.sync.checkForUpdates = [updateContainer] { updates::checkForUpdatesNow(*updateContainer); };
     // Reminders ring through the window's notification service, which outlives its units.
     session.sync.createReminders = [notifications = runtime->notifications.get(),
                                     prefs = &prefs](core::sync::ContainerAccess access) {

@@ -5,12 +5,14 @@
 #include "app/core/sync/connectivity_service.h"
 #include "toolkit/prefs/preference_store.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace toolkit::engine {
 class Engine;
@@ -34,6 +36,10 @@ struct BootEnvironment {
     std::function<QCoro::Task<>()> startNotifications;
     // Told when the main window's root is mounted, or the fatal page is shown.
     std::function<void()> onMounted;
+    // Tests only: the key update bundles are signed with and the certificates (PEM) their
+    // downloads trust beside the system's; unset, the build's key and the system's alone.
+    std::optional<QByteArray> updatePublicKey;
+    QByteArray updateTrustedCertificates;
 };
 
 // The whole start of one window's application; never throws.

@@ -8,6 +8,7 @@ namespace {
 struct Version {
     QList<QStringView> core;       // major, minor, patch: digits only
     QList<QStringView> preRelease; // empty for a release
+    QList<QStringView> build;      // empty without build metadata
 };
 
 bool isDigits(QStringView s)
@@ -41,14 +42,13 @@ bool allIdentifiers(const QList<QStringView> &parts)
 
 std::optional<Version> parse(QStringView text)
 {
-    text = text.trimmed();
+    Version v;
     if (const qsizetype plus = text.indexOf(u'+'); plus >= 0) {
-        // Build metadata has no part in precedence, but must be well formed.
-        if (!allIdentifiers(text.sliced(plus + 1).split(u'.')))
+        v.build = text.sliced(plus + 1).split(u'.');
+        if (!allIdentifiers(v.build))
             return std::nullopt;
         text = text.first(plus);
     }
-    Version v;
     if (const qsizetype dash = text.indexOf(u'-'); dash >= 0) {
         v.preRelease = text.sliced(dash + 1).split(u'.');
         if (!allIdentifiers(v.preRelease))
@@ -81,17 +81,13 @@ int sign(int x)
     return (x > 0) - (x < 0);
 }
 
-int compare(const Version &a, const Version &b)
+// Dot-separated identifiers: numbers as numbers and below texts, texts by character codes, a
+// prefix first.
+int compareIdentifiers(const QList<QStringView> &a, const QList<QStringView> &b)
 {
-    for (int i = 0; i < 3; ++i)
-        if (const int c = compareNumbers(a.core[i], b.core[i]))
-            return c;
-    // A release ranks above its own pre-releases.
-    if (a.preRelease.isEmpty() || b.preRelease.isEmpty())
-        return int(a.preRelease.isEmpty()) - int(b.preRelease.isEmpty());
-    for (qsizetype i = 0; i < a.preRelease.size() && i < b.preRelease.size(); ++i) {
-        const QStringView x = a.preRelease[i];
-        const QStringView y = b.preRelease[i];
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        const QStringView x = a[i];
+        const QStringView y = b[i];
         const bool xNumeric = isDigits(x);
         const bool yNumeric = isDigits(y);
         int c = 0;
@@ -104,32 +100,51 @@ int compare(const Version &a, const Version &b)
         if (c)
             return c;
     }
-    if (a.preRelease.size() == b.preRelease.size())
+    if (a.size() == b.size())
         return 0;
-    return a.preRelease.size() < b.preRelease.size() ? -1 : 1;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+int compare(const Version &a, const Version &b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (const int c = compareNumbers(a.core[i], b.core[i]))
+            return c;
+    // A release ranks above its own pre-releases.
+    if (a.preRelease.isEmpty() != b.preRelease.isEmpty())
+        return int(a.preRelease.isEmpty()) - int(b.preRelease.isEmpty());
+    if (const int c = compareIdentifiers(a.preRelease, b.preRelease))
+        return c;
+    // Builds of one version: the one without metadata first, then by their metadata.
+    if (a.build.isEmpty() != b.build.isEmpty())
+        return int(b.build.isEmpty()) - int(a.build.isEmpty());
+    return compareIdentifiers(a.build, b.build);
+}
+
+Version parsed(QStringView text)
+{
+    if (auto version = parse(text))
+        return *version;
+    throw VersionFormatError("not a semantic version: \"" + text.toString().toStdString() + "\"");
 }
 
 } // namespace
 
-std::optional<int> compareVersions(QStringView a, QStringView b)
+int compareVersions(QStringView a, QStringView b)
 {
-    const auto x = parse(a);
-    const auto y = parse(b);
-    if (!x || !y)
-        return std::nullopt;
-    return sign(compare(*x, *y));
+    const Version x = parsed(a);
+    const Version y = parsed(b);
+    return sign(compare(x, y));
 }
 
-UpdateStatus updateStatusFor(const AppVersionInfo &manifest, QStringView installedVersion,
-                             qint64 cohort)
+UpdateStatus decideUpdateStatus(qint64 cohort, const AppVersionInfo &info, QStringView current)
 {
-    const auto toMinimum = compareVersions(installedVersion, manifest.minSupportedVersion);
-    const auto toLatest = compareVersions(installedVersion, manifest.latestVersion);
-    if (!toMinimum || !toLatest)
-        return UpdateStatus::checkFailed;
-    if (*toMinimum < 0)
+    const Version running = parsed(current);
+    const Version minimum = parsed(info.minSupportedVersion);
+    const Version latest = parsed(info.latestVersion);
+    if (compare(running, minimum) < 0)
         return UpdateStatus::forced;
-    if (*toLatest < 0 && cohort < manifest.rolloutPercentage)
+    if (compare(running, latest) < 0 && cohort < info.rolloutPercentage)
         return UpdateStatus::optional;
     return UpdateStatus::upToDate;
 }

@@ -4,14 +4,17 @@
 #include "app/models/enums/update_status.h"
 #include "app/models/record.h"
 
+#include <stdexcept>
+
 namespace models {
 
 struct AppVersionInfo {
     QString latestVersion;       // a semantic version
     QString minSupportedVersion; // the oldest version still allowed to run
-    QString downloadUrl;         // the newest version's installer
-    std::optional<QString> sha256; // the installer's digest, hexadecimal
-    std::optional<QString> notes;  // release notes of the newest version
+    QString downloadUrl;         // the newest version's install bundle
+    std::optional<QString> sha256;    // the bundle's digest, hexadecimal
+    std::optional<QString> signature; // the bundle's Ed25519 signature, base64
+    std::optional<QString> notes;     // release notes of the newest version
     qint64 rolloutPercentage = 100; // cohorts below it are offered the update
 
     static constexpr std::string_view kRecordName = "AppVersionInfo";
@@ -23,6 +26,7 @@ struct AppVersionInfo {
             field("minSupportedVersion", &Self::minSupportedVersion, kRequired),
             field("downloadUrl", &Self::downloadUrl, kRequired),
             field("sha256", &Self::sha256),
+            field("signature", &Self::signature),
             field("notes", &Self::notes),
             field("rolloutPercentage", &Self::rolloutPercentage),
         };
@@ -30,15 +34,22 @@ struct AppVersionInfo {
     friend bool operator==(const AppVersionInfo &, const AppVersionInfo &) = default;
 };
 
+// A version text that is not a semantic version; its message names the text.
+class VersionFormatError final : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
 // Semantic-version precedence of two texts (major.minor.patch, an optional "-" pre-release and
-// "+" build part): negative, zero or positive; none when either text is not such a version.
-[[nodiscard]] std::optional<int> compareVersions(QStringView a, QStringView b);
+// "+" build metadata, nothing around them): negative, zero or positive. A version without build
+// metadata orders before the same version with it; two builds' metadata compare like pre-releases.
+// Throws VersionFormatError when either text is not such a version.
+[[nodiscard]] int compareVersions(QStringView a, QStringView b);
 
 // Forced below the minimum supported version; otherwise offered when a newer version exists and
-// the rollout reaches the installation's cohort (0 to 99); otherwise up to date. A version that
-// cannot be compared makes the check fail rather than pass as up to date.
-[[nodiscard]] UpdateStatus updateStatusFor(const AppVersionInfo &manifest,
-                                           QStringView installedVersion, qint64 cohort);
+// the rollout reaches the installation's cohort (0 to 99); otherwise up to date. Throws
+// VersionFormatError for a version text that cannot be compared.
+[[nodiscard]] UpdateStatus decideUpdateStatus(qint64 cohort, const AppVersionInfo &info, QStringView current);
 
 } // namespace models
 

@@ -16,6 +16,7 @@
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/search/search_module.h"
 #include "app/features/task_views/task_views_module.h"
+#include "app/features/updates/updates_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
 #include "app/components/add_buttons/state/route_anchor.h"
@@ -134,6 +135,8 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
 AppRoot::~AppRoot()
 {
+    // It lies over the window, which may outlive the root.
+    delete m_updateOverlay.data();
     // Its events would reach the lifecycle handling after that is gone.
     delete m_lifecycleSource.data();
     m_lifetime.end();
@@ -218,6 +221,10 @@ void AppRoot::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!std::exchange(m_firstShow, false))
         return;
+    // The last layer of the window, over the routes and every other overlay.
+    stepLogged(QStringLiteral("update overlay"), [this] {
+        m_updateOverlay = updates::addUpdateOverlay(m_container, window(), m_services.quit, m_services.messenger);
+    });
     QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
 }
 
@@ -229,8 +236,7 @@ void AppRoot::runAfterFirstFrame()
         refreshBadgeAndTooltip();
     else
         m_badgeSink->setBadge(0);
-    // Its check does nothing on Linux: the controller stays idle.
-    stepLogged(QStringLiteral("update check"), [this] { desktop::startUpdateController(m_container); });
+    stepLogged(QStringLiteral("update check"), [this] { updates::startUpdateController(m_container); });
     startLinks();
 }
 
@@ -328,7 +334,7 @@ void AppRoot::openQuickAdd()
                                 QStringLiteral("[QuickAdd] composer"));
 }
 
-void AppRoot::showMainWindow()
+void AppRoot::showMainWindow(const QString &activationToken)
 {
     QWidget *top = window();
     if (top->isMinimized())
@@ -336,7 +342,7 @@ void AppRoot::showMainWindow()
     top->show();
     // A hotkey's press came on another X connection: its time lets the window come forward.
     const quint32 pressTime = m_services.quickCapture ? desktop::hotkeyActivationTime(*m_services.quickCapture) : 0;
-    platform::activateWindow(top->windowHandle(), pressTime);
+    platform::activateWindow(top->windowHandle(), pressTime, activationToken);
 }
 
 void AppRoot::startLinks()
@@ -345,8 +351,11 @@ void AppRoot::startLinks()
     const auto guard = m_lifetime.guard();
     desktop::LaunchLinkHandlers handlers;
     handlers.task = [this, guard](const QString &taskId) {
-        if (guard && m_router)
-            m_router->push(QStringLiteral("/tasks/") + taskId);
+        if (!guard || !m_router)
+            return;
+        // A link opened from elsewhere is meant to be seen: the window comes forward first.
+        showMainWindow();
+        m_router->push(QStringLiteral("/tasks/") + taskId);
     };
     handlers.signIn = [this, guard](const QString &code, const QString &state) {
         if (guard)
@@ -360,10 +369,14 @@ void AppRoot::startLinks()
         calendar::completeGoogleCalendarConnect(m_container, guard, code, state);
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
-    m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {
-        if (guard && m_router)
+    m_notifications = reminders::startNotificationHandling(
+        m_container, [this, guard](const QString &route, const QString &activationToken) {
+            if (!guard || !m_router)
+                return;
+            // The window may be hidden in the tray or minimised: what was clicked is meant to be seen.
+            showMainWindow(activationToken);
             m_router->replace(route);
-    });
+        });
 }
 
 } // namespace shell

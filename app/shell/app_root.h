@@ -4,7 +4,8 @@
 // reactions: the badge and tray tooltip, the tray switch, quick add from the tray or a hotkey
 // (the root publishes the capture bar behind the composer seam; in the shell Q and Ctrl+N open
 // it too), the navigator that opens items (tasks and notes beside the page where the detail panel
-// fits), launch links, and the lifecycle observer.
+// fits), launch links, the lifecycle observer, and the update banner and forced-update screen as
+// the window's top-most layer.
 
 #include "app/core/sync/app_lifecycle.h"
 #include "app/core/sync/connectivity_service.h"
@@ -75,6 +76,8 @@ public:
     [[nodiscard]] desktop::BadgeService &badge() { return *m_badge; }
     [[nodiscard]] desktop::DeepLinkService &links() { return *m_links; }
     [[nodiscard]] bool afterFirstFrameRan() const { return m_afterFirstFrame; }
+    // The updates' layer over the window; made at the first show.
+    [[nodiscard]] QWidget *updateOverlay() const { return m_updateOverlay; }
 
     // Sign-in, the window shown from the tray: the count is sent even when unchanged.
     void refreshBadgeAndTooltip();
@@ -94,7 +97,8 @@ private:
     void onQuickAddTrigger(const int *previous, int next);
     void openQuickAdd();
     void quickAddIfSignedIn();
-    void showMainWindow();
+    // Shown, restored and brought forward; a notification's activation token lets it come forward.
+    void showMainWindow(const QString &activationToken = {});
     void startLinks();
 
     toolkit::state::Container &m_container;
@@ -107,6 +111,7 @@ private:
     PageWrapper *m_wrapper = nullptr;
     toolkit::router::Router *m_router = nullptr;
     RouteFrameHost *m_frames = nullptr;
+    QPointer<QWidget> m_updateOverlay;
     std::shared_ptr<auth::AuthBridgePrimary> m_authBridge;
     std::unique_ptr<core::sync::AppLifecycle> m_lifecycle;
     QPointer<QObject> m_lifecycleSource;

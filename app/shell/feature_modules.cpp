@@ -35,6 +35,7 @@
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/features/updates/updates_module.h"
 #include "app/features/xp/xp_module.h"
 
 namespace shell {
@@ -43,6 +44,7 @@ void registerFeatureModules()
 {
     auth::registerModule();
     desktop::registerModule();
+    updates::registerModule();
     tasks::registerModule();
     xp::registerModule();
     task_views::registerModule();
@@ -71,6 +73,12 @@ void registerFeatureModules()
     navigation::registerModule();
     panels::registerModule();
     assistant::registerModule();
+    // The panel holds the assistant's content; the assistant, below the panels, knows none of them.
+    panels::setAssistantContentBuilder([](toolkit::state::Container &container, panels::AssistantContentInputs given) {
+        assistant::PanelContent made = assistant::makePanelContent(
+            container, {given.docked, std::move(given.close), std::move(given.openRoute), std::move(given.routeLocation)});
+        return panels::AssistantContent{made.widget, std::move(made.showsHistory), std::move(made.setShowHistory)};
+    });
     settings::registerModule();
     shortcuts::registerModule();
     sidebar::registerModule();

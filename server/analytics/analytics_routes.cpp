@@ -55,7 +55,9 @@ std::int64_t activeDays(Database &database, const std::string &userId, std::int6
     return std::int64_t(days.size());
 }
 
-Json statsOf(Database &database, const std::string &userId, const std::string &range)
+} // namespace
+
+Json productivityStats(Database &database, const std::string &userId, const std::string &range)
 {
     const std::int64_t end = nowMilliseconds();
     const std::int64_t start = rangeStart(database, userId, range, end);
@@ -101,11 +103,14 @@ Json statsOf(Database &database, const std::string &userId, const std::string &r
     Json notes = Json::object();
     notes["created"] = notesCreated;
     notes["updated"] = notesUpdated;
-    // Nothing records page views or assistant messages yet.
+    // Nothing records page views yet.
     Json engagement = Json::object();
     engagement["active_days"] = activeDays(database, userId, start, end);
     engagement["pages_viewed"] = 0;
-    engagement["ai_messages_sent"] = 0;
+    engagement["ai_messages_sent"] = countOf(
+        database,
+        "SELECT COUNT(*) FROM chat_messages WHERE user_id = ? AND role = 'user' AND created_at BETWEEN ? AND ?",
+        userId, start, end);
     Json period = Json::object();
     period["start"] = isoTimestamp(start);
     period["end"] = isoTimestamp(end);
@@ -117,6 +122,8 @@ Json statsOf(Database &database, const std::string &userId, const std::string &r
     return stats;
 }
 
+namespace {
+
 void getStats(const Call &call)
 {
     const std::string range =
@@ -124,7 +131,7 @@ void getStats(const Call &call)
     if (range != "week" && range != "month" && range != "year" && range != "all")
         throw RouteError{400, "range must be one of week, month, year or all."};
     call.replyRead([&](Database &database, const std::string &userId) {
-        return statsOf(database, userId, range);
+        return productivityStats(database, userId, range);
     });
 }
 

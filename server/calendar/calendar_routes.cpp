@@ -694,6 +694,8 @@ void putPreference(const Call &call)
         put.bind(1, call.userId).bind(2, accountId).bind(3, calendarId).bind(4, visible.get<bool>())
             .bind(5, color.is_null() ? std::optional<std::string>() : std::optional<std::string>(color.get<std::string>()))
             .run();
+        // What the events lists show follows the choice: every client reads them again.
+        write.changed(kChangeKind, accountId);
     });
     call.replyEmpty();
 }

@@ -4,6 +4,7 @@
 #include "server/http/ownership.h"
 #include "server/http/request_body.h"
 #include "server/http/route_table.h"
+#include "server/links/link_upkeep.h"
 #include "server/store/record_values.h"
 #include "server/tasks/task_records.h"
 
@@ -221,6 +222,7 @@ void createGoal(const Call &call)
             status = 200;
             Statement revive(database, "UPDATE goals SET deleted_at = NULL WHERE user_id = ? AND id = ?");
             revive.bind(1, call.userId).bind(2, id).run();
+            restoreMentionsOf(write, "goals", id);
             // A parent deleted meanwhile is no parent.
             if (const std::optional<std::string> parent = parentGoalOf(database, call.userId, id);
                 parent && !owns(write, "goal", *parent)) {

@@ -2,12 +2,15 @@
 
 #include "server/http/json_reply.h"
 #include "server/http/route_table.h"
+#include "server/releases/release_routes.h"
+#include "server/releases/release_watch.h"
 #include "server/routes.h"
 #include "server/server_context.h"
 #include "server/sync/sync_routes.h"
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,8 +28,11 @@ namespace {
 // An attachment of 10 MiB with its multipart form around it; the attachment route holds the file
 // itself to 10 MiB.
 constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024 + 64 * 1024;
-// Every open event stream keeps a worker; these many stay for everything else.
+// Every open event stream and every running assistant reply keeps a worker; these many stay
+// for everything else.
 constexpr std::size_t workersBesidesStreams = 16;
+// The TLS listener serves downloads of releases only.
+constexpr std::size_t releaseWorkers = 8;
 
 std::string messageForStatus(int status)
 {
@@ -53,20 +59,14 @@ std::string describe(const std::exception_ptr &error)
     return "non-standard exception";
 }
 
-} // namespace
-
-HttpServer::HttpServer(ServerOptions options, ServerContext &context)
-    : m_options(std::move(options))
-    , m_context(context)
-    , m_http(std::make_unique<httplib::Server>())
+// What both listeners share: workers, socket options, limits and the replies of errors.
+void configure(httplib::Server &http, std::size_t workers, bool verbose)
 {
-    m_http->new_task_queue = [] {
-        return new httplib::ThreadPool(std::size_t(maximumEventStreams) + workersBesidesStreams);
-    };
+    http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
 
     // httplib's default also sets SO_REUSEPORT, which would let a second server share a taken
     // port; SO_REUSEADDR alone still allows a quick restart over TIME_WAIT.
-    m_http->set_socket_options([](socket_t sock) {
+    http.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         // Accepted connections inherit it: small replies on a kept connection must not wait
@@ -75,15 +75,15 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
     });
 
     // Larger bodies answer 413 before any route sees them.
-    m_http->set_payload_max_length(maximumBodyBytes);
+    http.set_payload_max_length(maximumBodyBytes);
 
     // httplib gives each open connection a worker thread: an idle keep-alive connection is let
     // go after a second, so it neither starves other clients for long nor holds up a stop.
-    m_http->set_keep_alive_max_count(1000);
-    m_http->set_keep_alive_timeout(1);
+    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_timeout(1);
 
     // Runs for every reply of 400 and above, routes' own included: fill only empty bodies.
-    m_http->set_error_handler(httplib::Server::HandlerWithResponse(
+    http.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request &, httplib::Response &response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
@@ -91,7 +91,7 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
             return httplib::Server::HandlerResponse::Handled;
         }));
 
-    m_http->set_exception_handler(
+    http.set_exception_handler(
         [](const httplib::Request &request, httplib::Response &response, std::exception_ptr error) {
             std::fprintf(stderr, "varnoset-server: %s %s failed: %s\n", request.method.c_str(),
                          request.path.c_str(), describe(error).c_str());
@@ -99,16 +99,51 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
             writeError(response, 500, messageForStatus(500));
         });
 
-    if (m_options.verbose) {
-        m_http->set_logger([](const httplib::Request &request, const httplib::Response &response) {
+    if (verbose) {
+        http.set_logger([](const httplib::Request &request, const httplib::Response &response) {
             // One fprintf per line: stdio locks the stream, so lines from worker threads don't mix.
             std::fprintf(stderr, "%s %s -> %d\n", request.method.c_str(), request.path.c_str(),
                          response.status);
         });
     }
+}
 
+// Binds `http` to the host and port (0: any free one); the bound port, or 0.
+int bindTo(httplib::Server &http, const std::string &host, int port)
+{
+    if (port == 0) {
+        const int bound = http.bind_to_any_port(host);
+        return bound > 0 ? bound : 0;
+    }
+    return http.bind_to_port(host, port) ? port : 0;
+}
+
+QString listenerUrl(const QString &scheme, const QString &host, int port)
+{
+    const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+    return QStringLiteral("%1://%2:%3").arg(scheme, shown).arg(port);
+}
+
+} // namespace
+
+HttpServer::HttpServer(ServerOptions options, ServerContext &context)
+    : m_options(std::move(options))
+    , m_context(context)
+    , m_http(std::make_unique<httplib::Server>())
+{
+    configure(*m_http, std::size_t(maximumEventStreams) + std::size_t(maximumChatReplies) + workersBesidesStreams,
+              m_options.verbose);
     RouteTable routes(*m_http, context);
     registerRoutes(routes, m_options);
+
+    if (m_options.tlsPort) {
+        m_tls = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toLocal8Bit().constData(),
+                                                     m_options.tlsKey.toLocal8Bit().constData());
+        configure(*m_tls, releaseWorkers, m_options.verbose);
+        RouteTable releases(*m_tls, context);
+        registerReleaseRoutes(releases);
+    }
+    m_releaseWatch = std::make_unique<ReleaseWatch>(context, m_options.releaseWatchSeconds);
 }
 
 HttpServer::~HttpServer() = default;
@@ -117,30 +152,41 @@ bool HttpServer::bind(QString *error)
 {
     const std::string host = m_options.host.toStdString();
     errno = 0;
-    if (m_options.port == 0) {
-        const int port = m_http->bind_to_any_port(host);
-        m_port = port > 0 ? port : 0;
-    } else if (m_http->bind_to_port(host, m_options.port)) {
-        m_port = m_options.port;
+    m_port = bindTo(*m_http, host, m_options.port);
+    if (m_port == 0) {
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                          : QStringLiteral("address not available");
+        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(m_options.host).arg(m_options.port).arg(reason);
+        return false;
     }
-    if (m_port > 0) {
-        m_context.origin = url().toStdString();
+    m_context.origin = url().toStdString();
+    if (!m_tls)
         return true;
+    if (!m_tls->is_valid()) {
+        *error = QStringLiteral("cannot read the TLS certificate %1 or its key %2")
+                     .arg(m_options.tlsCertificate, m_options.tlsKey);
+        return false;
     }
-    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                      : QStringLiteral("address not available");
-    *error = QStringLiteral("cannot listen on %1:%2: %3")
-                 .arg(m_options.host)
-                 .arg(m_options.port)
-                 .arg(reason);
-    return false;
+    errno = 0;
+    m_tlsPort = bindTo(*m_tls, host, *m_options.tlsPort);
+    if (m_tlsPort == 0) {
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                          : QStringLiteral("address not available");
+        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(m_options.host).arg(*m_options.tlsPort).arg(reason);
+        return false;
+    }
+    m_context.tlsOrigin = tlsUrl().toStdString();
+    return true;
 }
 
 QString HttpServer::url() const
 {
-    const QString host = m_options.host.contains(u':') ? u'[' + m_options.host + u']'
-                                                       : m_options.host;
-    return QStringLiteral("http://%1:%2").arg(host).arg(m_port);
+    return listenerUrl(QStringLiteral("http"), m_options.host, m_port);
+}
+
+QString HttpServer::tlsUrl() const
+{
+    return m_tlsPort > 0 ? listenerUrl(QStringLiteral("https"), m_options.host, m_tlsPort) : QString();
 }
 
 bool HttpServer::run()
@@ -151,7 +197,23 @@ bool HttpServer::run()
             return true;
         m_serving = true;
     }
+    m_releaseWatch->start();
+    std::atomic<bool> tlsEnded = false;
+    std::thread tls;
+    if (m_tls && m_tlsPort > 0)
+        tls = std::thread([this, &tlsEnded] {
+            m_tls->listen_after_bind();
+            tlsEnded = true;
+        });
     const bool served = m_http->listen_after_bind();
+    // The TLS listener ends with the plain one; a stop before its loop began is repeated.
+    while (tls.joinable() && !tlsEnded) {
+        m_tls->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (tls.joinable())
+        tls.join();
+    m_releaseWatch->stop();
     const std::lock_guard lock(m_stateMutex);
     m_serving = false;
     return served;

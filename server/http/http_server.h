@@ -16,6 +16,7 @@ class Server;
 namespace server {
 
 struct ServerContext;
+class ReleaseWatch;
 
 class HttpServer final {
 public:
@@ -26,15 +27,19 @@ public:
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
 
-    // Binds the listening socket (port 0 picks a free one). On failure returns false and the
-    // reason, for example when the port is taken.
+    // Binds the listening sockets (port 0 picks a free one): the plain one, and the one with TLS
+    // for the releases when the options ask for it. On failure returns false and the reason, for
+    // example when a port is taken or the certificate cannot be read.
     [[nodiscard]] bool bind(QString *error);
 
     // The bound port, and the address clients use: "http://H:N".
     [[nodiscard]] int port() const { return m_port; }
     [[nodiscard]] QString url() const;
+    // "https://H:N" of the TLS listener; empty without one.
+    [[nodiscard]] QString tlsUrl() const;
 
-    // Serves on the calling thread until stop(); returns false when serving failed.
+    // Serves on the calling thread until stop() (the TLS listener and the releases' watch on
+    // threads of their own); returns false when serving failed.
     bool run();
 
     // Safe from any thread, also before run() has started or after it returned. Also ends open
@@ -46,6 +51,9 @@ private:
     ServerContext &m_context;
     std::unique_ptr<httplib::Server> m_http;
     int m_port = 0;
+    std::unique_ptr<httplib::Server> m_tls;
+    int m_tlsPort = 0;
+    std::unique_ptr<ReleaseWatch> m_releaseWatch;
 
     std::mutex m_stateMutex;
     bool m_stopRequested = false;

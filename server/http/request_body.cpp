@@ -72,7 +72,12 @@ Json parseJsonBody(const httplib::Request &request)
 }
 
 RequestBody::RequestBody(const httplib::Request &request)
-    : m_json(parseJsonBody(request))
+    : RequestBody(parseJsonBody(request))
+{
+}
+
+RequestBody::RequestBody(Json object)
+    : m_json(std::move(object))
 {
     if (!m_json.is_object())
         throw RouteError{400, "Request body must be a JSON object."};

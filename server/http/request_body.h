@@ -70,6 +70,8 @@ integerValue(const Json &value, std::string_view key,
 class RequestBody final {
 public:
     explicit RequestBody(const httplib::Request &request);
+    // A body made by the server itself (the assistant's tools), read by the same rules.
+    explicit RequestBody(Json object);
 
     [[nodiscard]] const Json &json() const { return m_json; }
     // The member, or nullptr when the key is missing (a JSON null is returned as it is).

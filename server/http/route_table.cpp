@@ -78,12 +78,9 @@ void RouteTable::remove(const std::string &pattern, Handler handler, Access acce
     m_http.Delete(pattern, wrap(std::move(handler), access));
 }
 
-void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &)> hook)
+void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook)
 {
-    m_http.set_post_routing_handler(
-        [hook = std::move(hook)](const httplib::Request &request, httplib::Response &) {
-            hook(request);
-        });
+    m_http.set_post_routing_handler(std::move(hook));
 }
 
 void RouteTable::beforeEveryRoute(

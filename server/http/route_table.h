@@ -40,8 +40,9 @@ public:
     void put(const std::string &pattern, Handler handler, Access access = Access::Write);
     void patch(const std::string &pattern, Handler handler, Access access = Access::Write);
     void remove(const std::string &pattern, Handler handler, Access access = Access::Write);
-    // Runs after every route has answered, before its reply is written (test routes only).
-    void afterEveryRoute(std::function<void(const httplib::Request &)> hook);
+    // Runs after every route has answered, before its reply is written; it may change the reply
+    // (test routes only).
+    void afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook);
     // Runs before every route; a hook that answers itself (true) keeps the route from running
     // (test routes only).
     void beforeEveryRoute(std::function<bool(const httplib::Request &, httplib::Response &)> hook);

@@ -3,6 +3,7 @@
 #include "server/http/write_scope.h"
 #include "server/knowledge/knowledge_store.h"
 #include "server/links/link_text.h"
+#include "server/search/search_text.h"
 #include "server/store/database.h"
 
 #include <QRegularExpression>
@@ -23,6 +24,7 @@ struct Entry final {
     QString subject; // case-folded
     std::string subjectText;
     std::string content;
+    std::string subjectWords; // foldedWords, framed by spaces
 };
 
 std::vector<Entry> entriesOf(WriteScope &write)
@@ -31,10 +33,12 @@ std::vector<Entry> entriesOf(WriteScope &write)
                                       "WHERE user_id = ? ORDER BY created_at, id");
     query.bind(1, write.userId());
     std::vector<Entry> entries;
-    while (query.step())
+    while (query.step()) {
+        const std::string words = foldedWords(query.text(3));
         entries.push_back({query.text(0), query.text(1), query.text(2),
                            QString::fromStdString(query.text(3)).trimmed().toCaseFolded(), query.text(3),
-                           query.text(4)});
+                           query.text(4), words.empty() ? std::string() : " " + words + " "});
+    }
     return entries;
 }
 
@@ -108,9 +112,10 @@ Json proposed(const std::string &category, const std::string &entityType, const 
 void learnSentence(WriteScope &write, const QString &sentence, const std::vector<Entry> &entries)
 {
     if (auto m = pattern(R"(\bI no longer (.+))").match(sentence); m.hasMatch()) {
-        const QString said = clause(m.captured(1)).toCaseFolded();
+        // Whole words in order: "team meetings" names no "Tea".
+        const std::string said = " " + foldedWords(m.captured(1).toStdString()) + " ";
         for (const Entry &entry : entries) {
-            if (entry.subject.isEmpty() || !said.contains(entry.subject))
+            if (entry.subjectWords.empty() || said.find(entry.subjectWords) == std::string::npos)
                 continue;
             (void)proposePatch(write, NewPatch{"delete", entry.id,
                                                proposed(entry.category, entry.entityType, entry.subjectText,

@@ -192,7 +192,9 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
             open[{query.text(1), query.text(2)}] = query.text(0);
     }
     TitleIndex index;
-    index.load(database, userId);
+    // An empty text names nothing: every open suggestion goes, without reading the titles.
+    if (!lines.empty())
+        index.load(database, userId);
     std::size_t kept = 0;
     for (const std::int64_t item : index.named(lines)) {
         Statement row(database, "SELECT kind, entity_id, name FROM search_items WHERE item = ?");
@@ -241,8 +243,8 @@ void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
     if (!kind || (kind->kind != "task" && kind->kind != "note"))
         return;
     const std::string id(entityId);
-    if (lines.empty())
-        return dropLinksOf(write, entityKey, entityId);
+    // An emptied text lets go of what it named itself; links made by hand and what other items
+    // say of it stay.
     keepMentionLinks(write, kind->kind, id, lines);
     keepSuggestions(write, kind->kind, id, lines);
 }
@@ -274,6 +276,31 @@ void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
         remove.bind(1, write.userId()).bind(2, linkId).run();
         write.removed("links", linkId);
     }
+}
+
+void restoreMentionsOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)
+{
+    const ItemKind *kind = itemKindOfKey(entityKey);
+    if (!kind)
+        return;
+    Database &database = write.database();
+    const std::string &userId = write.userId();
+    // A mention holds the id in the text ("(kind:id)", or the document's chip): the id narrows
+    // the texts to read, and each is kept again as a save of it would.
+    const std::string pattern = "%" + std::string(entityId) + "%";
+    std::vector<std::pair<std::string, std::string>> sources; // kind, id
+    Statement tasks(database, "SELECT id FROM tasks WHERE user_id = ?1 AND (title LIKE ?2 OR description LIKE ?2)");
+    tasks.bind(1, userId).bind(2, pattern);
+    while (tasks.step())
+        sources.emplace_back("task", tasks.text(0));
+    Statement notes(database, "SELECT id FROM notes WHERE user_id = ?1 AND deleted_at IS NULL AND "
+                              "(title LIKE ?2 OR content LIKE ?2 OR content_delta LIKE ?2)");
+    notes.bind(1, userId).bind(2, pattern);
+    while (notes.step())
+        sources.emplace_back("note", notes.text(0));
+    for (const auto &[sourceKind, sourceId] : sources)
+        if (!(sourceKind == kind->kind && sourceId == entityId))
+            keepMentionLinks(write, sourceKind, sourceId, itemTextLines(database, userId, sourceKind, sourceId));
 }
 
 } // namespace server

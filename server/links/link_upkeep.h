@@ -1,7 +1,8 @@
 #pragma once
 // The links the server keeps itself: on every write of a task or a note, its mention links
 // (established, "references") follow the item links in its text, and its suggestions (inferred,
-// "similar_to") the titles of other items its text names; a removed item takes its links along.
+// "similar_to") the titles of other items its text names; a removed item takes its links along, and a revived
+// one is named again by the texts that mention it.
 
 #include <string>
 #include <string_view>
@@ -43,5 +44,8 @@ private:
 void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId,
                  const std::vector<std::string> &lines);
 void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId);
+// After the revival of a kept item: the mentions other items' texts make of it, which their saves
+// dropped while it was gone, are there again.
+void restoreMentionsOf(WriteScope &write, std::string_view entityKey, std::string_view entityId);
 
 } // namespace server

@@ -3,6 +3,7 @@
 #include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
+#include "server/links/link_upkeep.h"
 #include "server/notes/note_records.h"
 #include "server/notes/note_plain_text.h"
 #include "server/notes/note_versions.h"
@@ -45,7 +46,8 @@ std::optional<std::string> contentFor(const std::optional<std::string> &contentD
 
 // Every write of a note after its create: one version further, stamped, logged for sync and
 // kept in its history.
-Json noteWritten(WriteScope &write, const std::string &noteId, bool removed = false)
+Json noteWritten(WriteScope &write, const std::string &noteId, bool removed = false,
+                 std::string_view changeSource = "user")
 {
     Database &database = write.database();
     Statement update(database, "UPDATE notes SET version = version + 1, updated_at = ? "
@@ -55,7 +57,7 @@ Json noteWritten(WriteScope &write, const std::string &noteId, bool removed = fa
         write.removed("notes", noteId);
     else
         write.changed("notes", noteId);
-    recordNoteVersion(database, write.userId(), noteId, "user", write.now(),
+    recordNoteVersion(database, write.userId(), noteId, std::string(changeSource), write.now(),
                       VersionSave::mergeRecent);
     // A deleted note answers nothing.
     return findNoteJson(database, write.userId(), noteId).value_or(Json(nullptr));
@@ -105,50 +107,8 @@ void listNotes(const Call &call)
 void createNote(const Call &call)
 {
     const RequestBody body = call.body();
-    // Null lets the server choose.
-    const std::string id = body.uuid("id").value_or(newId());
-    const std::string title = body.text("title").value_or(std::string());
-    const std::optional<std::string> contentDelta = body.text("content_delta");
-    // A client that sends the text keeps it; without, it is read from the document.
-    const std::optional<std::string> sentContent = body.text("content");
-    const std::optional<std::string> content =
-        sentContent ? sentContent : contentFor(contentDelta, std::nullopt);
-    const std::optional<std::string> areaId = body.uuid("area_id");
-    const std::optional<std::string> projectId = body.uuid("project_id");
-    const bool pinned = body.boolean("is_pinned").value_or(false);
-    const std::optional<std::string> googleEventId = body.text("google_event_id");
-    int status = 201;
-    const Json reply = call.write([&](WriteScope &write) {
-        Database &database = write.database();
-        // A replay under a new Idempotency-Key answers with what the first create made.
-        if (std::optional<Json> existing = findNoteJson(database, call.userId, id)) {
-            status = 200;
-            return std::move(*existing);
-        }
-        // The undo of a delete: the note comes back as it was, with its versions and tags.
-        if (hasDeletedNote(database, call.userId, id)) {
-            status = 200;
-            Statement revive(database, "UPDATE notes SET deleted_at = NULL WHERE user_id = ? AND id = ?");
-            revive.bind(1, call.userId).bind(2, id).run();
-            return noteWritten(write, id);
-        }
-        if (areaId)
-            requireOwned(write, "area", *areaId, unknownReference("area_id", "area"));
-        if (projectId)
-            requireOwned(write, "project", *projectId, unknownReference("project_id", "project"));
-        Statement insert(database,
-                         "INSERT INTO notes (user_id, id, title, content, content_delta, area_id, "
-                         "project_id, is_pinned, google_event_id, created_at, updated_at) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)");
-        insert.bind(1, call.userId).bind(2, id).bind(3, title).bind(4, content)
-            .bind(5, contentDelta).bind(6, areaId).bind(7, projectId).bind(8, pinned)
-            .bind(9, googleEventId).bind(10, write.now()).run();
-        write.changed("notes", id);
-        recordNoteVersion(database, call.userId, id, "user", write.now(),
-                          VersionSave::mergeRecent);
-        return *findNoteJson(database, call.userId, id);
-    });
-    call.reply(reply, status);
+    const CreatedNote created = call.write([&](WriteScope &write) { return createNoteFrom(write, body); });
+    call.reply(created.note, created.status);
 }
 
 void getNote(const Call &call)
@@ -385,6 +345,49 @@ void restoreVersion(const Call &call)
 }
 
 } // namespace
+
+CreatedNote createNoteFrom(WriteScope &write, const RequestBody &body, std::string_view changeSource)
+{
+    // Null lets the server choose.
+    const std::string id = body.uuid("id").value_or(newId());
+    const std::string title = body.text("title").value_or(std::string());
+    const std::optional<std::string> contentDelta = body.text("content_delta");
+    // A client that sends the text keeps it; without, it is read from the document.
+    const std::optional<std::string> sentContent = body.text("content");
+    const std::optional<std::string> content =
+        sentContent ? sentContent : contentFor(contentDelta, std::nullopt);
+    const std::optional<std::string> areaId = body.uuid("area_id");
+    const std::optional<std::string> projectId = body.uuid("project_id");
+    const bool pinned = body.boolean("is_pinned").value_or(false);
+    const std::optional<std::string> googleEventId = body.text("google_event_id");
+    Database &database = write.database();
+    const std::string &userId = write.userId();
+    // A replay under a new Idempotency-Key answers with what the first create made.
+    if (std::optional<Json> existing = findNoteJson(database, userId, id))
+        return CreatedNote{200, std::move(*existing)};
+    // The undo of a delete: the note comes back as it was, with its versions and tags.
+    if (hasDeletedNote(database, userId, id)) {
+        Statement revive(database, "UPDATE notes SET deleted_at = NULL WHERE user_id = ? AND id = ?");
+        revive.bind(1, userId).bind(2, id).run();
+        restoreMentionsOf(write, "notes", id);
+        return CreatedNote{200, noteWritten(write, id, false, changeSource)};
+    }
+    if (areaId)
+        requireOwned(write, "area", *areaId, unknownReference("area_id", "area"));
+    if (projectId)
+        requireOwned(write, "project", *projectId, unknownReference("project_id", "project"));
+    Statement insert(database,
+                     "INSERT INTO notes (user_id, id, title, content, content_delta, area_id, "
+                     "project_id, is_pinned, google_event_id, created_at, updated_at) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)");
+    insert.bind(1, userId).bind(2, id).bind(3, title).bind(4, content)
+        .bind(5, contentDelta).bind(6, areaId).bind(7, projectId).bind(8, pinned)
+        .bind(9, googleEventId).bind(10, write.now()).run();
+    write.changed("notes", id);
+    recordNoteVersion(database, userId, id, std::string(changeSource), write.now(),
+                      VersionSave::mergeRecent);
+    return CreatedNote{201, *findNoteJson(database, userId, id)};
+}
 
 void registerNoteRoutes(RouteTable &routes)
 {

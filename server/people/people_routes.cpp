@@ -2,6 +2,7 @@
 
 #include "server/http/ownership.h"
 #include "server/http/route_table.h"
+#include "server/links/link_upkeep.h"
 #include "server/people/people_records.h"
 #include "server/store/record_values.h"
 
@@ -274,6 +275,7 @@ Handler createRoute(const PeopleKind &kind)
                 Statement revive(database, "UPDATE " + std::string(tableName(kind.table))
                                                + " SET deleted_at = NULL WHERE user_id = ? AND id = ?");
                 revive.bind(1, call.userId).bind(2, id).run();
+                restoreMentionsOf(write, kind.changeKey, id);
                 if (isOrganization(kind)) {
                     settleRevivedParent(write, id);
                     organizationShownByItsPeople(write, id);

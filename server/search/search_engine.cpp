@@ -435,6 +435,9 @@ Json hybridReply(Database &database, const SearchScope &scope, const std::string
     const RankedList keyword = keywordSearch(database, scope, query);
     RankedList meaning;
     bool degraded = false;
+    // The user's term list is built on its first use after a start: built here, outside the
+    // budget, it does not mark that first search as missing results.
+    (void)searchIndexer().terms(database, scope.userId);
     const auto started = std::chrono::steady_clock::now();
     try {
         meaning = meaningSearch(database, wide, query);

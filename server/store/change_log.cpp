@@ -31,12 +31,26 @@ void ChangeHub::publish(const std::string &userId, const std::set<std::string> &
         return;
     {
         const std::lock_guard lock(m_mutex);
-        m_recent.push_back(Event{++m_counter, userId, entityKeys});
-        constexpr std::size_t kKept = 1024;
-        if (m_recent.size() > kKept)
-            m_recent.erase(m_recent.begin(), m_recent.begin() + std::ptrdiff_t(m_recent.size() - kKept));
+        keep(Event{++m_counter, userId, entityKeys, {}});
     }
     m_changed.notify_all();
+}
+
+void ChangeHub::announce(std::string eventJson)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        keep(Event{++m_counter, {}, {}, std::move(eventJson)});
+    }
+    m_changed.notify_all();
+}
+
+void ChangeHub::keep(Event event)
+{
+    m_recent.push_back(std::move(event));
+    constexpr std::size_t kKept = 1024;
+    if (m_recent.size() > kKept)
+        m_recent.erase(m_recent.begin(), m_recent.begin() + std::ptrdiff_t(m_recent.size() - kKept));
 }
 
 std::uint64_t ChangeHub::current()
@@ -51,9 +65,14 @@ ChangeHub::Wake ChangeHub::collect(const std::string &userId, std::uint64_t &see
     // Numbers are consecutive, so a gap between `seen` and the oldest kept one means some
     // publications (possibly this user's) were dropped unseen.
     wake.missedSome = !m_recent.empty() && m_recent.front().number > seen + 1;
-    for (const Event &event : m_recent)
-        if (event.number > seen && event.userId == userId)
+    for (const Event &event : m_recent) {
+        if (event.number <= seen)
+            continue;
+        if (!event.announcement.empty())
+            wake.announcements.push_back(event.announcement);
+        else if (event.userId == userId)
             wake.keys.insert(event.keys.begin(), event.keys.end());
+    }
     seen = m_counter;
     return wake;
 }

@@ -32,11 +32,17 @@ public:
         // Publications for this user may have dropped out of the kept window before this wait
         // saw them: the caller should treat every key as changed.
         bool missedSome = false;
-        [[nodiscard]] bool empty() const { return keys.empty() && !missedSome; }
+        // Events for every stream (announce), as their JSON texts, oldest first.
+        std::vector<std::string> announcements;
+        [[nodiscard]] bool changed() const { return !keys.empty() || missedSome; }
+        [[nodiscard]] bool empty() const { return !changed() && announcements.empty(); }
     };
 
     // After the transaction that recorded the changes has committed.
     void publish(const std::string &userId, const std::set<std::string> &entityKeys);
+    // An event (its JSON text) for every open stream of every user: news that is no change of
+    // anyone's data.
+    void announce(std::string eventJson);
 
     // Waits up to `timeoutMs` for keys published for the user after `seen`; returns them and
     // moves `seen` on. An empty result means the wait timed out (or the hub is stopping).
@@ -57,8 +63,10 @@ private:
         std::uint64_t number;
         std::string userId;
         std::set<std::string> keys;
+        std::string announcement; // set for everyone's events
     };
     Wake collect(const std::string &userId, std::uint64_t &seen); // m_mutex held
+    void keep(Event event);                                       // m_mutex held
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

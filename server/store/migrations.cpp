@@ -763,6 +763,40 @@ CREATE TABLE action_permissions (
     Migration{27, R"sql(
 ALTER TABLE links ADD COLUMN click_boost REAL NOT NULL DEFAULT 0;
 )sql"},
+    // The assistant's conversations: sessions with the rest of a paused reply, their messages
+    // (an assistant message's tool calls as ordered JSON, and the arguments each call ran with,
+    // for a retry), and the Idempotency-Keys of the requests that started a reply.
+    Migration{28, R"sql(
+CREATE TABLE chat_sessions (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT,
+    paused_plan TEXT,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX chat_sessions_recent ON chat_sessions(user_id, updated_at);
+CREATE TABLE chat_messages (
+    user_id TEXT NOT NULL,
+    session_id TEXT NOT NULL,
+    id TEXT NOT NULL,
+    role TEXT NOT NULL CHECK (role IN ('user', 'assistant', 'system', 'tool')),
+    content TEXT NOT NULL,
+    tool_calls TEXT,
+    call_arguments TEXT,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id),
+    FOREIGN KEY (user_id, session_id) REFERENCES chat_sessions(user_id, id) ON DELETE CASCADE
+);
+CREATE INDEX chat_messages_session ON chat_messages(user_id, session_id, created_at);
+CREATE TABLE chat_request_keys (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    idempotency_key TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, idempotency_key)
+);
+)sql"},
 };
 
 } // namespace

@@ -143,7 +143,12 @@ public:
             sink.done();
             return true;
         }
-        if (!wake.empty()) {
+        for (const std::string &announcement : wake.announcements) {
+            const std::string frame = "data: " + announcement + "\n\n";
+            if (!sink.write(frame.data(), frame.size()))
+                return false;
+        }
+        if (wake.changed()) {
             std::this_thread::sleep_for(coalesceWindow);
             ChangeHub::Wake more = hub.waitFor(m_userId, m_seen, 0);
             wake.keys.merge(more.keys);
@@ -155,6 +160,11 @@ public:
             const std::string frame = "data: " + toolkit::json::dump(event) + "\n\n";
             if (!sink.write(frame.data(), frame.size()))
                 return false;
+            for (const std::string &announcement : more.announcements) {
+                const std::string later = "data: " + announcement + "\n\n";
+                if (!sink.write(later.data(), later.size()))
+                    return false;
+            }
         }
         if (std::chrono::steady_clock::now() >= m_nextPing) {
             // A write to a peer that has gone fails here, which ends the stream.

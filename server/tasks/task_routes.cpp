@@ -40,6 +40,7 @@ struct TaskWrite final {
     Database &database;
     const std::string &userId;
     std::int64_t now;
+    std::string changeSource = "user";
 
     void save(TaskRecord &task)
     {
@@ -52,7 +53,7 @@ struct TaskWrite final {
     void saveEdit(TaskRecord &task, VersionSave version = VersionSave::mergeRecent)
     {
         save(task);
-        recordTaskVersion(database, userId, task, "user", now, version);
+        recordTaskVersion(database, userId, task, changeSource, now, version);
     }
 
     void remove(const std::string &taskId)
@@ -140,62 +141,8 @@ bool seriesEnded(const TaskRecord &task, std::int64_t next, const QTimeZone &zon
 void createTask(const Call &call)
 {
     const RequestBody body = call.body();
-    TaskRecord task;
-    task.id = body.requiredUuid("id");
-    if (body.value("title").is_null())
-        refuseField("title", "is required.");
-    // Given (a list, maybe empty), the new task's tags are exactly the named ones: the undo of a
-    // delete makes the task again under its old id with the names of its tags.
-    std::optional<std::vector<std::string>> tagNames;
-    for (const auto &[key, value] : body.json().items()) {
-        if (key == "completed_at") {
-            task.completedAt = parseTime(value, key);
-        } else if (key == "parent_id") {
-            task.parentId = uuidValue(value, key);
-        } else if (key == "recurrence") {
-            if (!value.is_null())
-                task.recurrence = parseRecurrence(value);
-        } else if (key == "tag_names") {
-            if (value.is_null())
-                continue;
-            if (!value.is_array())
-                refuseField(key, "must be a list of tag names.");
-            tagNames.emplace();
-            for (const Json &name : value) {
-                if (!name.is_string())
-                    refuseField(key, "must be a list of tag names.");
-                tagNames->push_back(name.get<std::string>());
-            }
-        } else {
-            // Unknown keys are accepted and left alone.
-            applyTaskField(task, key, value);
-        }
-    }
-    if (task.parentId == task.id)
-        throw RouteError{400, "A task cannot be its own subtask."};
-    const std::pair<int, Json> reply = writeTasks(call, [&](TaskWrite &write) {
-        // A replayed create answers with what the first one made.
-        if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
-            return std::pair<int, Json>{200, taskJson(*existing)};
-        if (task.parentId) {
-            requireOwned(write.scope, "task", *task.parentId,
-                         RouteError{400, "parent_id does not name a task."});
-            // Added one after another, subtasks keep the order they were added in.
-            if (!body.json().contains("sort_order"))
-                task.sortOrder = sortOrderAfterSubtasksOf(write.database, write.userId, *task.parentId);
-        }
-        requireOwnedReferences(write.scope, task, body.json());
-        task.createdAt = write.now;
-        write.saveEdit(task);
-        if (tagNames) {
-            const std::vector<std::string> tagIds = tagIdsNamed(write.database, write.userId, *tagNames);
-            for (const std::string &tagId :
-                 replaceEntityTags(write.database, write.userId, "task", task.id, tagIds))
-                write.scope.changed("tags", tagId);
-        }
-        return std::pair<int, Json>{201, taskJson(task)};
-    });
-    call.reply(reply.second, reply.first);
+    const CreatedTask created = call.write([&](WriteScope &write) { return createTaskFrom(write, body); });
+    call.reply(created.task, created.status);
 }
 
 void getTask(const Call &call)
@@ -210,19 +157,8 @@ void updateTask(const Call &call)
 {
     const std::string taskId = call.pathUuid();
     const RequestBody body = call.body();
-    const std::optional<std::int64_t> expected = body.integer("expected_version");
     try {
-        call.reply(writeTasks(call, [&](TaskWrite &write) {
-            TaskRecord task = requireTask(write.database, write.userId, taskId);
-            if (expected && *expected != task.version)
-                throw RouteError{409, conflictMessage};
-            for (const auto &[key, value] : body.json().items())
-                applyTaskField(task, key, value);
-            requireOwnedReferences(write.scope, task, body.json());
-            ++task.version;
-            write.saveEdit(task);
-            return taskJson(task);
-        }));
+        call.reply(call.write([&](WriteScope &write) { return updateTaskFrom(write, taskId, body); }));
     } catch (const RouteError &error) {
         // The overwrite that may follow must not fold into the other device's version.
         if (error.status == 409)
@@ -236,19 +172,7 @@ void updateTask(const Call &call)
 void deleteTask(const Call &call)
 {
     const std::string taskId = call.pathUuid();
-    writeTasks(call, [&](TaskWrite &write) {
-        (void)requireTask(write.database, write.userId, taskId);
-        // The task and its subtasks, at any depth.
-        Statement tree(write.database,
-                       "WITH RECURSIVE tree(id) AS (SELECT ? UNION SELECT t.id FROM tasks t "
-                       "JOIN tree ON t.parent_id = tree.id WHERE t.user_id = ?) SELECT id FROM tree");
-        tree.bind(1, taskId).bind(2, write.userId);
-        std::vector<std::string> ids;
-        while (tree.step())
-            ids.push_back(tree.text(0));
-        for (const std::string &id : ids)
-            write.remove(id);
-    });
+    call.write([&](WriteScope &write) { deleteTaskTree(write, taskId); });
     call.replyEmpty();
 }
 
@@ -353,45 +277,7 @@ void completeTask(const Call &call)
             checkDue = true;
         }
     }
-    call.reply(writeTasks(call, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, write.userId, taskId);
-        Json instanceJson = nullptr;
-        // Already done, or another device moved the series on: nothing happens again.
-        const bool transitioned = !task.completedAt && (!checkDue || task.dueDate == expectedDue);
-        if (transitioned) {
-            if (!task.recurrence) {
-                task.completedAt = write.now;
-            } else {
-                ++task.completedCount;
-                const std::int64_t next = nextOccurrence(task, write.now);
-                if (seriesEnded(task, next, userTimeZone(write.database, write.userId))) {
-                    task.completedAt = write.now;
-                } else {
-                    TaskRecord instance = task;
-                    instance.id = newId();
-                    instance.recurrence.reset();
-                    instance.completedCount = 0;
-                    instance.skippedCount = 0;
-                    instance.originalDueDate = task.dueDate;
-                    instance.recurringParentId = task.id;
-                    instance.completedAt = write.now;
-                    instance.createdAt = write.now;
-                    instance.version = 1;
-                    write.save(instance);
-                    instanceJson = taskJson(instance);
-                    task.dueDate = next;
-                }
-            }
-            ++task.version;
-            write.save(task);
-        }
-        return Json{{"task", taskJson(task)},
-                    {"completed_instance", instanceJson},
-                    {"gamification", nullptr},
-                    {"has_incomplete_subtasks",
-                     hasIncompleteSubtasks(write.database, write.userId, task.id)},
-                    {"transitioned", transitioned}};
-    }));
+    call.reply(call.write([&](WriteScope &write) { return completeTaskOf(write, taskId, expectedDue, checkDue); }));
 }
 
 void uncompleteTask(const Call &call)
@@ -647,6 +533,141 @@ void restoreVersion(const Call &call)
 }
 
 } // namespace
+
+CreatedTask createTaskFrom(WriteScope &scope, const RequestBody &body, std::string_view changeSource)
+{
+    TaskRecord task;
+    task.id = body.requiredUuid("id");
+    if (body.value("title").is_null())
+        refuseField("title", "is required.");
+    // Given (a list, maybe empty), the new task's tags are exactly the named ones: the undo of a
+    // delete makes the task again under its old id with the names of its tags.
+    std::optional<std::vector<std::string>> tagNames;
+    for (const auto &[key, value] : body.json().items()) {
+        if (key == "completed_at") {
+            task.completedAt = parseTime(value, key);
+        } else if (key == "parent_id") {
+            task.parentId = uuidValue(value, key);
+        } else if (key == "recurrence") {
+            if (!value.is_null())
+                task.recurrence = parseRecurrence(value);
+        } else if (key == "tag_names") {
+            if (value.is_null())
+                continue;
+            if (!value.is_array())
+                refuseField(key, "must be a list of tag names.");
+            tagNames.emplace();
+            for (const Json &name : value) {
+                if (!name.is_string())
+                    refuseField(key, "must be a list of tag names.");
+                tagNames->push_back(name.get<std::string>());
+            }
+        } else {
+            // Unknown keys are accepted and left alone.
+            applyTaskField(task, key, value);
+        }
+    }
+    if (task.parentId == task.id)
+        throw RouteError{400, "A task cannot be its own subtask."};
+    TaskWrite write(scope);
+    write.changeSource = std::string(changeSource);
+    // A replayed create answers with what the first one made.
+    if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
+        return CreatedTask{200, taskJson(*existing)};
+    if (task.parentId) {
+        requireOwned(write.scope, "task", *task.parentId,
+                     RouteError{400, "parent_id does not name a task."});
+        // Added one after another, subtasks keep the order they were added in.
+        if (!body.json().contains("sort_order"))
+            task.sortOrder = sortOrderAfterSubtasksOf(write.database, write.userId, *task.parentId);
+    }
+    requireOwnedReferences(write.scope, task, body.json());
+    task.createdAt = write.now;
+    write.saveEdit(task);
+    if (tagNames) {
+        const std::vector<std::string> tagIds = tagIdsNamed(write.database, write.userId, *tagNames);
+        for (const std::string &tagId :
+             replaceEntityTags(write.database, write.userId, "task", task.id, tagIds))
+            write.scope.changed("tags", tagId);
+    }
+    return CreatedTask{201, taskJson(task)};
+}
+
+Json updateTaskFrom(WriteScope &scope, const std::string &taskId, const RequestBody &body,
+                    std::string_view changeSource)
+{
+    const std::optional<std::int64_t> expected = body.integer("expected_version");
+    TaskWrite write(scope);
+    write.changeSource = std::string(changeSource);
+    TaskRecord task = requireTask(write.database, write.userId, taskId);
+    if (expected && *expected != task.version)
+        throw RouteError{409, conflictMessage};
+    for (const auto &[key, value] : body.json().items())
+        applyTaskField(task, key, value);
+    requireOwnedReferences(write.scope, task, body.json());
+    ++task.version;
+    write.saveEdit(task);
+    return taskJson(task);
+}
+
+Json completeTaskOf(WriteScope &scope, const std::string &taskId, std::optional<std::int64_t> expectedDue,
+                    bool checkDue)
+{
+    TaskWrite write(scope);
+    TaskRecord task = requireTask(write.database, write.userId, taskId);
+    Json instanceJson = nullptr;
+    // Already done, or another device moved the series on: nothing happens again.
+    const bool transitioned = !task.completedAt && (!checkDue || task.dueDate == expectedDue);
+    if (transitioned) {
+        if (!task.recurrence) {
+            task.completedAt = write.now;
+        } else {
+            ++task.completedCount;
+            const std::int64_t next = nextOccurrence(task, write.now);
+            if (seriesEnded(task, next, userTimeZone(write.database, write.userId))) {
+                task.completedAt = write.now;
+            } else {
+                TaskRecord instance = task;
+                instance.id = newId();
+                instance.recurrence.reset();
+                instance.completedCount = 0;
+                instance.skippedCount = 0;
+                instance.originalDueDate = task.dueDate;
+                instance.recurringParentId = task.id;
+                instance.completedAt = write.now;
+                instance.createdAt = write.now;
+                instance.version = 1;
+                write.save(instance);
+                instanceJson = taskJson(instance);
+                task.dueDate = next;
+            }
+        }
+        ++task.version;
+        write.save(task);
+    }
+    return Json{{"task", taskJson(task)},
+                {"completed_instance", instanceJson},
+                {"gamification", nullptr},
+                {"has_incomplete_subtasks",
+                 hasIncompleteSubtasks(write.database, write.userId, task.id)},
+                {"transitioned", transitioned}};
+}
+
+void deleteTaskTree(WriteScope &scope, const std::string &taskId)
+{
+    TaskWrite write(scope);
+    (void)requireTask(write.database, write.userId, taskId);
+    // The task and its subtasks, at any depth.
+    Statement tree(write.database,
+                   "WITH RECURSIVE tree(id) AS (SELECT ? UNION SELECT t.id FROM tasks t "
+                   "JOIN tree ON t.parent_id = tree.id WHERE t.user_id = ?) SELECT id FROM tree");
+    tree.bind(1, taskId).bind(2, write.userId);
+    std::vector<std::string> ids;
+    while (tree.step())
+        ids.push_back(tree.text(0));
+    for (const std::string &id : ids)
+        write.remove(id);
+}
 
 void registerTaskRoutes(RouteTable &routes)
 {

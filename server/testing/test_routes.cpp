@@ -1,3 +1,4 @@
+#include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
 #include "server/auth/email_address.h"
@@ -207,13 +208,14 @@ void holdState(const Call &call)
 
 // Refusals armed by /_test/refuse: after `skip` requests of a method and a path beginning with
 // `path` have passed, the next one is answered with `status` before its route runs, so nothing
-// of it is applied.
+// of it is applied; or, `applied`, after its route ran and committed, as a reply lost on the way.
 struct Refusal {
     std::string method;
     std::string path;
     int skip = 0;
     int status = 500;
     Json reply; // the body to answer with; null: {"message": "Refused by the test."}
+    bool applied = false;
 };
 
 struct RefusalLog {
@@ -227,19 +229,21 @@ RefusalLog &refusalLog()
     return log;
 }
 
-bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
+bool refuseIfArmed(const httplib::Request &request, httplib::Response &response, bool afterRoute)
 {
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     for (auto it = log.armed.begin(); it != log.armed.end(); ++it) {
         // The path is a prefix: "/tags/task/" catches the tags of any task.
-        if (it->method != request.method || request.path.rfind(it->path, 0) != 0)
+        if (it->applied != afterRoute || it->method != request.method || request.path.rfind(it->path, 0) != 0)
             continue;
         if (it->skip > 0) {
             --it->skip;
             return false;
         }
         response.status = it->status;
+        if (afterRoute)
+            response.headers.erase("Content-Encoding"); // the route's reply is replaced whole
         const Json body = it->reply.is_null() ? Json{{"message", "Refused by the test."}} : it->reply;
         response.set_content(body.dump(), "application/json");
         log.armed.erase(it);
@@ -249,13 +253,13 @@ bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
 }
 
 // Body: method, path, skip (default 0), status (default 500), reply (the body to answer with;
-// a reply a route would never give, for the client's readers).
+// a reply a route would never give, for the client's readers), applied (default false).
 void armRefusal(const Call &call)
 {
     const RequestBody body = call.body();
     Refusal refusal{body.requiredText("method"), body.requiredText("path"),
                     int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500)),
-                    body.value("reply")};
+                    body.value("reply"), body.boolean("applied").value_or(false)};
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     log.armed.push_back(std::move(refusal));
@@ -277,6 +281,48 @@ void setClock(const Call &call)
     call.reply(Json{{"now_ms", nowMilliseconds()}});
 }
 
+// Body: {"frames": [base64], "delay_ms"?, "hang_seconds"?}: the caller's next assistant reply
+// writes exactly those bytes, a frame at a time, then holds the stream open that long.
+void scriptChat(const Call &call)
+{
+    const RequestBody body = call.body();
+    const Json &frames = body.value("frames");
+    if (!frames.is_array())
+        refuseField("frames", "must be a list of base64 texts.");
+    ChatScript script;
+    for (const Json &frame : frames) {
+        if (!frame.is_string())
+            refuseField("frames", "must be a list of base64 texts.");
+        const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(frame.get<std::string>()));
+        script.frames.push_back(bytes.toStdString());
+    }
+    script.delayMs = int(body.integer("delay_ms").value_or(0));
+    script.hangSeconds = int(body.integer("hang_seconds").value_or(0));
+    if (script.delayMs < 0 || script.delayMs > 10000 || script.hangSeconds < 0 || script.hangSeconds > 600)
+        throw RouteError{400, "delay_ms and hang_seconds are out of range."};
+    call.context.chat.setScript(call.userId, std::move(script));
+    call.replyEmpty();
+}
+
+// Body: {"after_bytes", "chunked", "pause_ms"}: release downloads end after that many bytes of
+// their announced length (null: whole again); chunked: they go out without a length; a pause
+// before each chunk.
+void cutDownloads(const Call &call)
+{
+    const RequestBody body = call.body();
+    cutDownloadsForTests(body.integer("after_bytes"));
+    chunkDownloadsForTests(body.boolean("chunked").value_or(false));
+    slowDownloadsForTests(int(body.integer("pause_ms").value_or(0)));
+    call.reply(Json::object());
+}
+
+// {"version_checks", "downloads"}: the release requests answered so far.
+void releaseRequests(const Call &call)
+{
+    const ReleaseRequestCounts counts = releaseRequestCounts();
+    call.reply(Json{{"version_checks", counts.versionChecks}, {"downloads", counts.downloads}});
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -292,10 +338,18 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/release", release, Access::Anyone);
     routes.get("/_test/hold", holdState, Access::Anyone);
     routes.get("/_test/outbox", listOutbox, Access::Anyone);
-    routes.afterEveryRoute(holdIfArmed);
+    routes.afterEveryRoute([](const httplib::Request &request, httplib::Response &response) {
+        (void)refuseIfArmed(request, response, true);
+        holdIfArmed(request);
+    });
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
-    routes.beforeEveryRoute(refuseIfArmed);
+    routes.beforeEveryRoute([](const httplib::Request &request, httplib::Response &response) {
+        return refuseIfArmed(request, response, false);
+    });
     routes.post("/_test/clock", setClock, Access::Anyone);
+    routes.post("/_test/chat/script", scriptChat, Access::SignedIn);
+    routes.post("/_test/cut-downloads", cutDownloads, Access::Anyone);
+    routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
     registerGraphTestRoutes(routes);
 }

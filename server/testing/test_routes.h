@@ -24,8 +24,16 @@ class RouteTable;
 //                            "to"), oldest first: [{"sent_at", "to", "kind", "subject", "text",
 //                            "secret", and "link" when the mail has one}]
 //   POST /_test/clock        {"now_ms"}: the server's now from then on (null: the real clock)
+//   POST /_test/cut-downloads {"after_bytes", "chunked", "pause_ms"}: release downloads stop
+//                            after that many bytes of the length they announced (null: whole
+//                            again), go out in chunks without a length, or pause before each
+//                            chunk
+//   GET  /_test/release-requests {"version_checks", "downloads"} answered so far
 //   POST /_test/graph/seed   {"seed", "areas", "projects", "tasks", "series", "notes", "links"}:
 //                            a deterministic workspace for the caller, its ids in the reply
+//   POST /_test/chat/script  {"frames" (base64 texts), "delay_ms"?, "hang_seconds"?}: the
+//                            caller's next assistant reply writes exactly those bytes, frame by
+//                            frame, then keeps the stream open that long (401 without a token)
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

@@ -75,6 +75,7 @@ void FlowTest::SetUp()
     options.environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000"));
     // "/_test/refuse": a flow can have the server refuse a write a person makes.
     options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
+    adjustServer(options);
     ASSERT_TRUE(m_server.start(options)) << m_server.errorText().toStdString();
     api::resetRequestGates();
     // As the application's entry point does before its boot.
@@ -142,6 +143,7 @@ void FlowTest::launch()
     env.preferences = [prefs]() -> toolkit::prefs::PreferenceStore & { return *prefs; };
     env.autostartFolder = m_home.filePath(QStringLiteral("autostart"));
     env.onMounted = [&mounted] { mounted = true; };
+    adjustBoot(env);
     testing_support::runTask(boot::bootApplication(m_host->engine(), std::move(env)));
     ASSERT_TRUE(mounted);
     ASSERT_NE(boot::mainWindowRoot(m_host->engine()), nullptr) << "the program did not start";

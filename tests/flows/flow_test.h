@@ -37,6 +37,9 @@
 
 class QWidget;
 
+namespace boot {
+struct BootEnvironment;
+}
 namespace runner {
 class HostWindow;
 }
@@ -62,6 +65,11 @@ class FlowTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // What a flow adds to the server's start (before SetUp starts it) and to each launch's start
+    // of the program (before its boot).
+    virtual void adjustServer(testing_support::TestServer::Options &) {}
+    virtual void adjustBoot(boot::BootEnvironment &) {}
 
     [[nodiscard]] int width() const { return GetParam(); }
     [[nodiscard]] testing_support::TestServer &server() { return m_server; }

@@ -92,9 +92,9 @@ TEST_P(SettingsFlow, EachPageSavesARowOfIt)
     click(reading);
     EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("timeOfDay_morning")) == nullptr; }));
 
-    QAbstractButton *updates = switchIn(QStringLiteral("autoUpdateRow"));
-    click(updates);
-    EXPECT_FALSE(updates->isChecked());
+    // This build has no updater: no "Updates" rows (the update flow has them).
+    EXPECT_EQ(find(QStringLiteral("autoUpdateRow")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("checkForUpdatesRow")), nullptr);
 
     // No global shortcut is held in the test window.
     EXPECT_TRUE(showsText(QStringLiteral("Not active, another app may be using this shortcut.")));

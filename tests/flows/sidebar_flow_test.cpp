@@ -45,6 +45,15 @@ protected:
         QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at);
         settle();
     }
+    // The confirmation's own "Delete", beside its "Cancel".
+    void confirmDelete()
+    {
+        QWidget *dialog = waitFor(QStringLiteral("Cancel"));
+        while (dialog && (!find(QStringLiteral("Delete"), dialog) || !find(QStringLiteral("Cancel"), dialog)))
+            dialog = dialog->parentWidget();
+        ASSERT_NE(dialog, nullptr);
+        click(find(QStringLiteral("Delete"), dialog));
+    }
 };
 
 TEST_P(SidebarFlow, ProjectsFromElsewhereFavouritesAndDeletingTheOpenProject)
@@ -80,15 +89,41 @@ TEST_P(SidebarFlow, ProjectsFromElsewhereFavouritesAndDeletingTheOpenProject)
     ASSERT_TRUE(row);
     openMenu(list, *row);
     click(QStringLiteral("Delete"));
-    // The confirmation's own "Delete", beside its "Cancel".
-    QWidget *dialog = waitFor(QStringLiteral("Cancel"));
-    while (dialog && (!find(QStringLiteral("Delete"), dialog) || !find(QStringLiteral("Cancel"), dialog)))
-        dialog = dialog->parentWidget();
-    ASSERT_NE(dialog, nullptr);
-    click(find(QStringLiteral("Delete"), dialog));
+    confirmDelete();
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/tasks/today"); }))
         << "left at " << location().toStdString();
     EXPECT_FALSE(showsText(QStringLiteral("Project not found")));
+}
+
+// The server refuses a filter's delete, every retry of it: the filter stays in the sidebar and
+// on its page, and the person is told.
+TEST_P(SidebarFlow, ARefusedFilterDeleteKeepsTheFilterAndSaysSo)
+{
+    createAccount();
+    const QString filter = create(QStringLiteral("/filters"),
+                                  Json{{"name", "Urgent"}, {"color", "#EF4444"}, {"criteria", {{"priorities", {"high"}}}}});
+    signInThroughApi();
+    go(QStringLiteral("/filters/") + filter);
+    QWidget *list = waitFor(QStringLiteral("sidebarList"));
+    ASSERT_NE(list, nullptr);
+    const std::optional<AccessibleItem> row = shownItem(list, QStringLiteral("Urgent"));
+    ASSERT_TRUE(row);
+    for (int i = 0; i < 6; ++i)
+        post(QStringLiteral("/_test/refuse"),
+             Json{{"method", "DELETE"}, {"path", "/filters/" + filter.toStdString()}, {"status", 500}});
+    openMenu(list, *row);
+    click(QStringLiteral("Delete"));
+    confirmDelete();
+
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Refused by the test.")); }, std::chrono::seconds(30)))
+        << "the refusal is not shown";
+    EXPECT_TRUE(shownItem(list, QStringLiteral("Urgent"))) << "the row is gone";
+    EXPECT_EQ(location(), QStringLiteral("/filters/") + filter);
+    EXPECT_FALSE(showsText(QStringLiteral("Filter not found")));
+    bool kept = false;
+    for (const Json &f : stored(QStringLiteral("/filters")))
+        kept = kept || f.value("id", "") == filter.toStdString();
+    EXPECT_TRUE(kept);
 }
 
 TEST_P(SidebarFlow, AnAreasHandlePicksTheAreaUpNotTheWindowsEdge)

@@ -410,6 +410,7 @@ TEST_F(CalendarRoutesTest, EventsRequestsAreChecked)
 TEST_F(CalendarRoutesTest, PreferencesAndDisconnect)
 {
     const std::string id = connect();
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
     struct Case {
         Json body;
         int status;
@@ -430,6 +431,9 @@ TEST_F(CalendarRoutesTest, PreferencesAndDisconnect)
     }
     EXPECT_EQ(call("GET", "/calendar/preferences").body,
               (Json::array({Json{{"account_id", id}, {"calendar_id", "team"}, {"visible", false}, {"color", nullptr}}})));
+    // A hidden calendar's events leave every client's screens.
+    const Json feed = call("GET", "/sync/changes?since=" + cursor).body;
+    EXPECT_TRUE(feed["changes"].contains("calendar_events")) << feed;
     EXPECT_EQ(call("GET", "/calendar/preferences", nullptr, &m_bob).body, Json::array());
     EXPECT_EQ(call("PUT", "/calendar/preferences",
                    Json{{"account_id", id}, {"calendar_id", "team"}, {"visible", true}, {"color", nullptr}}, &m_bob)

@@ -152,6 +152,33 @@ TEST_F(KnowledgeRoutesTest, AStatementOnAKnownSubjectProposesAnUpdateThatReplace
     EXPECT_EQ(list[0]["content"], "I prefer tea");
 }
 
+TEST_F(KnowledgeRoutesTest, ARetractionProposesForgettingOnlyTheSubjectsItNamesAsWholeWords)
+{
+    Json entries = Json::array();
+    for (const char *subject : {"Tea", "Team meetings", "Meet", "Acme Corp"})
+        entries.push_back(Json{{"category", "preferences"}, {"subject", subject}, {"content", "x"}});
+    (void)seed(Json{{"entities", entries}});
+    struct Case {
+        const char *text;
+        std::vector<std::string> forgotten;
+    };
+    const std::vector<Case> cases = {
+        {"I no longer attend TEAM  meetings.", {"Team meetings"}},
+        {"I no longer drink tea", {"Tea"}},
+        {"I no longer steam vegetables", {}},
+        {"I no longer work at Acme Corporation", {}},
+    };
+    for (const Case &c : cases) {
+        for (const Json &patch : pending())
+            ASSERT_EQ(review(patch["id"], "reject").status, 200);
+        (void)task(c.text);
+        std::vector<std::string> forgotten;
+        for (const Json &patch : pending())
+            forgotten.push_back(patch["proposed_content"]["subject"]);
+        EXPECT_EQ(forgotten, c.forgotten) << c.text;
+    }
+}
+
 TEST_F(KnowledgeRoutesTest, AReviewIsRefusedForWhatItCannotApply)
 {
     const Json seeded = seed(Json{{"patches", Json::array({Json{{"operation", "create"},

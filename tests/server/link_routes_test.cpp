@@ -157,6 +157,44 @@ TEST_F(LinkRoutesTest, AManualLinkIsMadeOnceAndListedAtBothEnds)
     EXPECT_EQ(linksOf("project", p).size(), 0u);
 }
 
+TEST_F(LinkRoutesTest, AnEmptiedNoteDropsOnlyItsOwnMentionsAndKeepsWhatOthersMadeOfIt)
+{
+    const std::string launch = task("Launch");
+    const std::string p = project("Quarterly");
+    const Json chip{{"type", "task"}, {"id", launch}, {"name", "Launch"}};
+    const std::string n = note("Plans", paragraph(Json::array({"Then ", chip, " ships."})));
+    const std::string mentioner = task("Prepare", "Read [@Plans](note:" + n + ") first.");
+    ASSERT_EQ(call("POST", "/links", link("note", n, "project", p)).status, 201);
+
+    ASSERT_EQ(call("PUT", "/notes/" + n, Json{{"title", ""}, {"content_delta", paragraph(Json::array({""}))}}).status,
+              200);
+
+    EXPECT_EQ(backlinksOf("task", launch).size(), 0u) << "the note no longer names the task";
+    const Json manual = linksOf("project", p);
+    ASSERT_EQ(manual.size(), 1u) << "a link made by hand stays";
+    EXPECT_EQ(manual[0]["entity_id"], n);
+    const Json back = backlinksOf("note", n);
+    ASSERT_EQ(back.size(), 1u) << "another item's mention of the note stays";
+    EXPECT_EQ(back[0]["source_id"], mentioner);
+}
+
+TEST_F(LinkRoutesTest, ARevivedNoteIsNamedAgainByTheItemsThatMentionIt)
+{
+    const std::string n = note("Plans", paragraph(Json::array({"Draft."})));
+    const std::string mentioner = task("Prepare", "Read [@Plans](note:" + n + ") first.");
+    ASSERT_EQ(backlinksOf("note", n).size(), 1u);
+    ASSERT_EQ(call("DELETE", "/notes/" + n).status, 204);
+    // Saved while the note is gone: the mention names nothing then.
+    ASSERT_EQ(call("PUT", "/tasks/" + mentioner, Json{{"title", "Prepare well"}}).status, 200);
+
+    ASSERT_EQ(call("POST", "/notes", Json{{"id", n}, {"title", "Plans"}}).status, 200);
+
+    const Json back = backlinksOf("note", n);
+    ASSERT_EQ(back.size(), 1u) << back;
+    EXPECT_EQ(back[0]["source_id"], mentioner);
+    EXPECT_EQ(back[0]["snippet"], "Read Plans first.");
+}
+
 TEST_F(LinkRoutesTest, ANamedTitleIsSuggestedAndCountedUntilLinked)
 {
     const std::string p = project("Launch plan");

@@ -37,6 +37,13 @@ class SearchRoutesTest : public SignedInServerTest {
 protected:
     SearchRoutesTest() : SignedInServerTest(true) {}
 
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options = SignedInServerTest::serverOptions();
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
+        return options;
+    }
+
     Reply call(const std::string &method, const std::string &path, const Json &body = nullptr,
                const Account *as = nullptr)
     {
@@ -299,6 +306,30 @@ TEST_F(SearchRoutesTest, HybridAddsStemsAndNearSpellings)
               (std::vector<std::string>{"note:Calendar cleanup"}));
     EXPECT_EQ(namesOf(find("/search/hybrid", "cal"), "title"),
               (std::vector<std::string>{"note:Calendar cleanup"}));
+}
+
+TEST_F(SearchRoutesTest, TheFirstHybridSearchAfterAStartIsNotMarkedDegraded)
+{
+    testing_support::TestServer::Options again = serverOptions();
+    again.dataDir = server().dataDir();
+    server().stop();
+    {
+        // Enough titles that reading the user's terms takes longer than the meaning side's
+        // budget, from few words, so that the search itself stays quick; indexed at the start.
+        server::Database database(again.dataDir + QStringLiteral("/varnoset.db"));
+        database.transaction([&] {
+            database.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                             "INSERT INTO tasks (user_id, id, title, created_at, updated_at) SELECT '"
+                             + m_ann.id + "', 'seeded-' || i, 'w' || (i % 200) || ' x' || (i / 200 % 200), 0, 0 FROM n");
+            database.execute("UPDATE search_index_state SET version = 0");
+        });
+    }
+    ASSERT_TRUE(server().start(again)) << server().errorText().toStdString();
+    m_client = clientFor(server());
+
+    const Json first = find("/search/hybrid", "zebra");
+    EXPECT_EQ(first["degraded"], false) << first;
+    EXPECT_EQ(find("/search/hybrid", "w17 x3", "&limit=1")["results"].size(), 1u);
 }
 
 TEST_F(SearchRoutesTest, MentionsSuggestTheNewestOpenItems)

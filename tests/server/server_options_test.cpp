@@ -106,6 +106,28 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
              o.authRateLimit = 3;
              o.authRateWindowSeconds = 30;
          })},
+        {"the assistant's switch, pace, approval wait and rounds",
+         {},
+         {{"VARNOSET_SERVER_ASSISTANT_STAND_IN", "0"},
+          {"VARNOSET_SERVER_CHAT_TOKEN_MS", "0"},
+          {"VARNOSET_SERVER_APPROVAL_SECONDS", "2"},
+          {"VARNOSET_SERVER_CHAT_MAX_ROUNDS", "5"}},
+         with([](ServerOptions &o) {
+             o.assistantStandIn = false;
+             o.chatTokenMs = 0;
+             o.approvalSeconds = 2;
+             o.chatMaxRounds = 5;
+         })},
+        {"any other stand-in setting keeps the assistant", {},
+         {{"VARNOSET_SERVER_ASSISTANT_STAND_IN", "no"}}, defaults()},
+        {"the listener for releases", {"--tls-port", "0", "--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {},
+         with([](ServerOptions &o) {
+             o.tlsPort = 0;
+             o.tlsCertificate = "/c.pem";
+             o.tlsKey = "/k.pem";
+         })},
+        {"how often releases are looked at", {}, {{"VARNOSET_SERVER_RELEASE_WATCH_SECONDS", "1"}},
+         with([](ServerOptions &o) { o.releaseWatchSeconds = 1; })},
         {"empty token and limit settings keep the defaults",
          {},
          {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", ""}, {"VARNOSET_SERVER_AUTH_RATE_LIMIT", ""}},
@@ -123,6 +145,14 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
         EXPECT_EQ(parsed.options.accessTtlSeconds, c.expected.accessTtlSeconds);
         EXPECT_EQ(parsed.options.authRateLimit, c.expected.authRateLimit);
         EXPECT_EQ(parsed.options.authRateWindowSeconds, c.expected.authRateWindowSeconds);
+        EXPECT_EQ(parsed.options.assistantStandIn, c.expected.assistantStandIn);
+        EXPECT_EQ(parsed.options.chatTokenMs, c.expected.chatTokenMs);
+        EXPECT_EQ(parsed.options.approvalSeconds, c.expected.approvalSeconds);
+        EXPECT_EQ(parsed.options.chatMaxRounds, c.expected.chatMaxRounds);
+        EXPECT_EQ(parsed.options.tlsPort, c.expected.tlsPort);
+        EXPECT_EQ(parsed.options.tlsCertificate, c.expected.tlsCertificate);
+        EXPECT_EQ(parsed.options.tlsKey, c.expected.tlsKey);
+        EXPECT_EQ(parsed.options.releaseWatchSeconds, c.expected.releaseWatchSeconds);
     }
 }
 
@@ -146,6 +176,12 @@ TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
         {{"--port"}, {}, "Missing value after '--port'"},
         {{"--bogus"}, {}, "Unknown option 'bogus'"},
         {{"serve"}, {}, "unexpected argument \"serve\""},
+        {{"--tls-port", "0"}, {}, "--tls-port, --tls-cert and --tls-key go together"},
+        {{"--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {}, "--tls-port, --tls-cert and --tls-key go together"},
+        {{"--tls-port", "x", "--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {}, "invalid port \"x\" in --tls-port"},
+        {{"--tls-port", "0", "--tls-cert", "", "--tls-key", "/k.pem"}, {}, "--tls-cert and --tls-key need a file"},
+        {{}, {{"VARNOSET_SERVER_RELEASE_WATCH_SECONDS", "0"}},
+         "invalid value \"0\" in VARNOSET_SERVER_RELEASE_WATCH_SECONDS"},
         {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "0"}},
          "invalid value \"0\" in VARNOSET_SERVER_ACCESS_TTL_SECONDS"},
         {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "15m"}},
@@ -154,6 +190,10 @@ TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
          "invalid value \"-1\" in VARNOSET_SERVER_AUTH_RATE_LIMIT"},
         {{}, {{"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", "x"}},
          "invalid value \"x\" in VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS"},
+        {{}, {{"VARNOSET_SERVER_CHAT_TOKEN_MS", "-5"}},
+         "invalid value \"-5\" in VARNOSET_SERVER_CHAT_TOKEN_MS"},
+        {{}, {{"VARNOSET_SERVER_CHAT_MAX_ROUNDS", "0"}},
+         "invalid value \"0\" in VARNOSET_SERVER_CHAT_MAX_ROUNDS"},
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

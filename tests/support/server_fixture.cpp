@@ -6,6 +6,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
 #include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
@@ -15,6 +19,45 @@ namespace testing_support {
 namespace {
 
 constexpr int stopTimeoutMs = 10000;
+
+// A self-signed certificate for 127.0.0.1 and its key, written as PEM files; false on failure.
+bool makeLoopbackCertificate(const QString &certificatePath, const QString &keyPath)
+{
+    EVP_PKEY *key = EVP_EC_gen("P-256");
+    X509 *certificate = X509_new();
+    bool made = key && certificate;
+    if (made) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME *name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"),
+                                   -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+        X509_EXTENSION *names = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+        made = names && X509_add_ext(certificate, names, -1) == 1;
+        X509_EXTENSION_free(names);
+        made = made && X509_sign(certificate, key, EVP_sha256()) > 0;
+    }
+    if (made) {
+        FILE *certificateFile = std::fopen(QFile::encodeName(certificatePath).constData(), "w");
+        FILE *keyFile = std::fopen(QFile::encodeName(keyPath).constData(), "w");
+        made = certificateFile && keyFile && PEM_write_X509(certificateFile, certificate) == 1
+               && PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (certificateFile)
+            std::fclose(certificateFile);
+        if (keyFile)
+            std::fclose(keyFile);
+    }
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return made;
+}
 
 } // namespace
 
@@ -35,6 +78,8 @@ bool TestServer::start(const Options &options)
     stop();
     m_process.reset();
     m_baseUrl = QUrl();
+    m_tlsBaseUrl = QUrl();
+    m_tlsCertificate.clear();
     m_errorText.clear();
     m_exitCode.reset();
 
@@ -51,14 +96,28 @@ bool TestServer::start(const Options &options)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Sign-ups by the thousand: the cheapest hash unless a test asks otherwise.
     environment.insert(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum"));
+    // Assistant replies come whole at once; a test that wants them spaced sets its own.
+    environment.insert(QStringLiteral("VARNOSET_SERVER_CHAT_TOKEN_MS"), QStringLiteral("0"));
     for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
         environment.insert(it.key(), it.value());
 
+    QStringList arguments = {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                             QStringLiteral("0"), QStringLiteral("--data-dir"), m_dataDir};
+    if (options.tls) {
+        const QString certificate = m_root->filePath(QStringLiteral("tls-certificate.pem"));
+        const QString key = m_root->filePath(QStringLiteral("tls-key.pem"));
+        if (!makeLoopbackCertificate(certificate, key))
+            return fail(QStringLiteral("cannot make a TLS certificate"));
+        QFile pem(certificate);
+        if (!pem.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read the TLS certificate"));
+        m_tlsCertificate = pem.readAll();
+        arguments << QStringLiteral("--tls-port") << QStringLiteral("0") << QStringLiteral("--tls-cert") << certificate
+                  << QStringLiteral("--tls-key") << key;
+    }
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(binaryPath());
-    m_process->setArguments({QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                             QStringLiteral("--port"), QStringLiteral("0"),
-                             QStringLiteral("--data-dir"), m_dataDir});
+    m_process->setArguments(arguments);
     m_process->setProcessEnvironment(environment);
     m_process->setStandardInputFile(QProcess::nullDevice());
     // A file rather than a pipe: a chatty server can never block on a full pipe nobody reads.
@@ -71,22 +130,38 @@ bool TestServer::start(const Options &options)
 
     QElapsedTimer timer;
     timer.start();
-    while (!m_process->canReadLine()) {
-        const qint64 remaining = options.startTimeout.count() - timer.elapsed();
-        if (m_process->state() == QProcess::NotRunning)
-            return fail(QStringLiteral("varnoset-server ended before reporting its address"));
-        if (remaining <= 0)
-            return fail(QStringLiteral("varnoset-server did not report its address within %1 ms")
-                            .arg(options.startTimeout.count()));
-        m_process->waitForReadyRead(int(std::min<qint64>(remaining, 100)));
-    }
-    const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+    const auto nextLine = [&](QString *line) {
+        while (!m_process->canReadLine()) {
+            const qint64 remaining = options.startTimeout.count() - timer.elapsed();
+            if (m_process->state() == QProcess::NotRunning)
+                return fail(QStringLiteral("varnoset-server ended before reporting its address"));
+            if (remaining <= 0)
+                return fail(QStringLiteral("varnoset-server did not report its address within %1 ms")
+                                .arg(options.startTimeout.count()));
+            m_process->waitForReadyRead(int(std::min<qint64>(remaining, 100)));
+        }
+        *line = QString::fromUtf8(m_process->readLine()).trimmed();
+        return true;
+    };
+    QString line;
+    if (!nextLine(&line))
+        return false;
     static const QRegularExpression pattern(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)$"));
     const QRegularExpressionMatch match = pattern.match(line);
     const QUrl url(match.captured(1));
     if (!match.hasMatch() || url.port() <= 0)
         return fail(QStringLiteral("unexpected first line from varnoset-server: \"%1\"").arg(line));
     m_baseUrl = url;
+    if (!options.tls)
+        return true;
+    if (!nextLine(&line))
+        return false;
+    static const QRegularExpression tlsPattern(
+        QStringLiteral("^listening with TLS on (https://127\\.0\\.0\\.1:\\d+)$"));
+    const QRegularExpressionMatch tlsMatch = tlsPattern.match(line);
+    m_tlsBaseUrl = QUrl(tlsMatch.captured(1));
+    if (!tlsMatch.hasMatch() || m_tlsBaseUrl.port() <= 0)
+        return fail(QStringLiteral("unexpected second line from varnoset-server: \"%1\"").arg(line));
     return true;
 }
 

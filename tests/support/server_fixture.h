@@ -2,6 +2,7 @@
 // Runs the real varnoset-server for client and server tests: a fresh data folder, a free
 // loopback port, and a clean stop (also on destruction).
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QUrl>
@@ -24,6 +25,9 @@ public:
         std::chrono::milliseconds startTimeout = std::chrono::seconds(15);
         // Starts on this data folder instead of a new one (a restart after a crash, say).
         QString dataDir;
+        // Also the listener with TLS, on a certificate for 127.0.0.1 made for this start (its
+        // private key never leaves the temporary folder).
+        bool tls = false;
     };
 
     TestServer();
@@ -49,6 +53,10 @@ public:
     [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; } // "http://127.0.0.1:N"
     [[nodiscard]] QString baseUrlText() const { return m_baseUrl.toString(); }
     [[nodiscard]] int port() const { return m_baseUrl.port(); }
+    // "https://127.0.0.1:N" of the TLS listener, and its certificate (PEM) for a client to trust;
+    // empty without Options::tls.
+    [[nodiscard]] QUrl tlsBaseUrl() const { return m_tlsBaseUrl; }
+    [[nodiscard]] QByteArray tlsCertificate() const { return m_tlsCertificate; }
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
     [[nodiscard]] qint64 processId() const;
 
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_keptRoot; // an earlier start's folder that this one reuses
     std::unique_ptr<QProcess> m_process;
     QUrl m_baseUrl;
+    QUrl m_tlsBaseUrl;
+    QByteArray m_tlsCertificate;
     QString m_dataDir;
     QString m_stderrPath;
     QString m_errorText;

@@ -52,6 +52,7 @@ const std::vector<Page> &pages()
         assistantResultsPage(),
         assistantStepsPage(),
         assistantPromptPage(),
+        completionPage(),
     };
     return all;
 }

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -96,16 +98,15 @@ void startTimer(const std::shared_ptr<Transfer> &transfer, toolkit::time::Timer 
 }
 
 // Wires the phase time-outs: connect until the request starts going out, send until it is
-// written, receive from then on and again after every chunk (streams have none).
+// written, receive from then on and again after every chunk (a stream's only when its caller
+// set one: see makeRequest).
 void watchPhases(const std::shared_ptr<Transfer> &transfer, QNetworkReply *reply,
                  const ApiRequest &request)
 {
     QPointer<QNetworkReply> guarded(reply);
     const auto connectLimit = request.connectTimeout;
     const auto sendLimit = request.sendTimeout;
-    const auto receiveLimit = request.responseType == ResponseType::stream
-                                  ? std::optional<milliseconds>()
-                                  : request.receiveTimeout;
+    const auto receiveLimit = request.receiveTimeout;
     startTimer(transfer, transfer->connectTimer, guarded, HttpErrorKind::connectTimeout,
                connectLimit);
     std::weak_ptr<Transfer> weak = transfer;
@@ -259,6 +260,11 @@ QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &requ
     QNetworkRequest qrequest(url);
     for (const auto &[name, value] : request.headers.entries())
         qrequest.setRawHeader(name.toUtf8(), value.toUtf8());
+    if (!request.extraTrustedCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(request.extraTrustedCertificates, QSsl::Pem));
+        qrequest.setSslConfiguration(ssl);
+    }
     // Qt carries the request's headers over to the next address: a bearer token must not follow
     // a redirect to another origin.
     qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -404,11 +410,15 @@ ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<J
     request.receiveTimeout = options.receiveTimeout ? options.receiveTimeout
                                                     : m_options.receiveTimeout;
     request.responseType = options.responseType;
-    if (options.noReceiveTimeout || options.responseType == ResponseType::stream)
+    // A stream may stay quiet for long: only a limit its caller asks for holds for it.
+    if (options.noReceiveTimeout
+        || (options.responseType == ResponseType::stream && !options.receiveTimeout))
         request.receiveTimeout.reset();
     request.cancelToken = std::move(options.cancelToken);
     request.form = std::move(options.form);
     request.sendProgress = std::move(options.sendProgress);
+    request.receiveProgress = std::move(options.receiveProgress);
+    request.extraTrustedCertificates = m_options.extraTrustedCertificates;
     request.downloadPath = std::move(options.downloadPath);
     request.session = m_options.session;
     if (request.session)
@@ -477,6 +487,8 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     QPointer<QNetworkReply> guarded(reply);
     if (request.sendProgress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, request.sendProgress);
+    if (request.receiveProgress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.receiveProgress);
     if (download) {
         // Drained as it arrives; a failing status keeps its (short) body for the error record.
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [download, guarded, transfer] {

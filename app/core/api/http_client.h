@@ -28,6 +28,8 @@ struct BaseOptions final {
     // The window's session: every request is stamped with its scope when made, and a request
     // or reply whose scope has ended by the time it would go out or land is dropped.
     std::shared_ptr<const session::SessionScopeSource> session;
+    // Certificates (PEM) trusted beside the system's, for tests only: a test server's own.
+    QByteArray extraTrustedCertificates;
 };
 
 // Per-call additions to the base options.
@@ -38,13 +40,15 @@ struct RequestOptions final {
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
-    // Turns a receive time-out off for this call (streams never have one).
+    // Turns a receive time-out off for this call. A stream has one only when `receiveTimeout`
+    // is set here: the longest silence between two of its chunks.
     bool noReceiveTimeout = false;
     ResponseType responseType = ResponseType::json;
     std::shared_ptr<CancelToken> cancelToken;
     // See ApiRequest.
     std::shared_ptr<const QList<FormPart>> form;
     SendProgress sendProgress;
+    ReceiveProgress receiveProgress;
     QString downloadPath;
 };
 

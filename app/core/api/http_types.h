@@ -71,7 +71,7 @@ private:
 enum class ResponseType {
     json,   // body decoded as JSON when it parses, else kept as text
     bytes,  // body kept as raw bytes only
-    stream, // body read chunk by chunk (server-sent events); no receive time-out
+    stream, // body read chunk by chunk (server-sent events); a receive time-out only when asked
 };
 
 // One part of a multipart/form-data body.
@@ -85,6 +85,9 @@ struct FormPart final {
 
 // The body as it goes out: bytes sent so far and the total (0 or less while unknown).
 using SendProgress = std::function<void(qint64 sent, qint64 total)>;
+// The reply's body as it comes in: bytes received so far and the total its length announced
+// (0 or less while unknown).
+using ReceiveProgress = std::function<void(qint64 received, qint64 total)>;
 
 struct ApiRequest final {
     QString method = QStringLiteral("GET");
@@ -103,6 +106,9 @@ struct ApiRequest final {
     // A multipart/form-data body in place of the JSON one, its parts in this order.
     std::shared_ptr<const QList<FormPart>> form;
     SendProgress sendProgress;
+    ReceiveProgress receiveProgress;
+    // PEM certificates trusted beside the system's (the client's, for tests only).
+    QByteArray extraTrustedCertificates;
     // Set: a successful reply's body is written to this file chunk by chunk, never held whole,
     // and the file replaced only once the body is complete; the response then has no body.
     QString downloadPath;

@@ -4,6 +4,8 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/api/http_types.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
 
 namespace repositories {
 
@@ -40,6 +42,16 @@ QCoro::Task<> cacheRemove(std::shared_ptr<storage::EntityCache> cache,
         co_return;
     QCoro::Task<> removing = cache->removeEntity(*scope, std::move(kind), std::move(id));
     co_await std::move(removing);
+}
+
+QCoro::Task<> followInCache(QCoro::Task<> writing, QString what)
+{
+    try {
+        co_await std::move(writing);
+    } catch (const std::exception &) {
+        appLog(what + QStringLiteral(" cache write failed (ignored): ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
 }
 
 } // namespace repositories

@@ -38,4 +38,8 @@ QCoro::Task<> cacheUpsert(std::shared_ptr<storage::EntityCache> cache,
 QCoro::Task<> cacheRemove(std::shared_ptr<storage::EntityCache> cache,
                           std::optional<session::SessionScope> scope, QString kind, QString id);
 
+// A cache edit after a write the server made: its failure leaves the cache stale, never the write
+// failed. Logged under `what` ("[TagRepository] Delete").
+QCoro::Task<> followInCache(QCoro::Task<> writing, QString what);
+
 } // namespace repositories

@@ -1,5 +1,7 @@
 #include "app/core/sync/realtime_event.h"
 
+#include "toolkit/log/log.h"
+
 namespace core::sync {
 
 namespace {
@@ -70,6 +72,22 @@ QString reminderKey(const QString &entityType, const QString &entityId,
 QString reminderKey(const ReminderEvent &event)
 {
     return reminderKey(event.entityType, event.entityId, event.fireAt);
+}
+
+std::optional<RealtimeEvent> realtimeEventFromData(const QString &data)
+{
+    QString error;
+    const auto json = toolkit::json::tryParse(data.toUtf8(), &error);
+    if (!json) {
+        appLog(QStringLiteral("[Realtime] SSE parse error: ") + error);
+        return std::nullopt;
+    }
+    if (!json->is_object()) {
+        appLog(QStringLiteral("[Realtime] SSE parse error: expected an object, got ")
+               + toolkit::json::typeName(*json));
+        return std::nullopt;
+    }
+    return realtimeEventFromJson(*json);
 }
 
 } // namespace core::sync

@@ -36,6 +36,9 @@ using RealtimeEvent = std::variant<ReminderEvent, SyncInvalidateEvent, UpdateAva
 
 // None for an unknown type or a reminder that lacks a required field.
 [[nodiscard]] std::optional<RealtimeEvent> realtimeEventFromJson(const toolkit::json::Json &object);
+// The event of one block's data (see SseParser); none for data that is not an event object,
+// logged as "[Realtime] SSE parse error: ".
+[[nodiscard]] std::optional<RealtimeEvent> realtimeEventFromData(const QString &data);
 
 // Entity type + ":" + entity id + "|" + the fire time in UTC ISO 8601; the same key names local
 // reminder notifications.

@@ -232,16 +232,22 @@ QCoro::Task<> RealtimeService::connect()
         const std::optional<QByteArray> chunk = co_await std::move(reading);
         if (!guard)
             co_return;
+        QStringList blocks;
         if (!chunk) {
-            parser.finish();
-            co_return;
+            if (std::optional<QString> last = parser.finish())
+                blocks.push_back(std::move(*last));
+        } else {
+            restartIdleTimer();
+            blocks = parser.feed(*chunk);
         }
-        restartIdleTimer();
-        for (const RealtimeEvent &event : parser.feed(*chunk)) {
-            dispatch(event);
+        for (const QString &data : blocks) {
+            if (std::optional<RealtimeEvent> event = realtimeEventFromData(data))
+                dispatch(*event);
             if (!guard || token->isCancelled())
                 co_return;
         }
+        if (!chunk)
+            co_return;
     }
 }
 

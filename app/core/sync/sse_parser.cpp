@@ -1,58 +1,55 @@
 #include "app/core/sync/sse_parser.h"
 
-#include "toolkit/log/log.h"
-
 namespace core::sync {
 
-std::optional<RealtimeEvent> parseSseEvent(const QString &frame)
+std::optional<QString> sseBlockData(QStringView block)
 {
-    if (frame.trimmed().isEmpty())
+    if (block.trimmed().isEmpty())
         return std::nullopt;
-    QStringList data;
+    QString joined;
     bool sawData = false;
-    for (const QString &line : frame.split(u'\n')) {
-        if (line.startsWith(u':'))
+    qsizetype start = 0;
+    while (start <= block.size()) {
+        qsizetype end = block.indexOf(u'\n', start);
+        if (end < 0)
+            end = block.size();
+        const QStringView line = block.sliced(start, end - start);
+        start = end + 1;
+        if (line.startsWith(u':') || !line.startsWith(u"data:"))
             continue;
-        if (line.startsWith(u"data: ")) {
-            data.push_back(line.mid(6));
-            sawData = true;
-        } else if (line.startsWith(u"data:")) {
-            data.push_back(line.mid(5));
-            sawData = true;
+        if (sawData)
+            joined += u'\n';
+        sawData = true;
+        joined += line.startsWith(u"data: ") ? line.sliced(6) : line.sliced(5);
+    }
+    if (!sawData || joined.isEmpty())
+        return std::nullopt;
+    return joined;
+}
+
+void SseParser::append(QStringView text)
+{
+    if (!m_afterCr && !text.contains(u'\r')) {
+        m_buffer += text;
+        return;
+    }
+    m_buffer.reserve(m_buffer.size() + text.size());
+    for (const QChar c : text) {
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (c == u'\n')
+                continue; // the LF of a CRLF
+        }
+        if (c == u'\r') {
+            m_buffer += u'\n';
+            m_afterCr = true;
+        } else {
+            m_buffer += c;
         }
     }
-    if (!sawData)
-        return std::nullopt;
-    const QString joined = data.join(u'\n');
-    if (joined.isEmpty())
-        return std::nullopt;
-    QString error;
-    const auto json = toolkit::json::tryParse(joined.toUtf8(), &error);
-    if (!json) {
-        appLog(QStringLiteral("[Realtime] SSE parse error: ") + error);
-        return std::nullopt;
-    }
-    if (!json->is_object()) {
-        appLog(QStringLiteral("[Realtime] SSE parse error: expected an object, got ")
-               + toolkit::json::typeName(*json));
-        return std::nullopt;
-    }
-    return realtimeEventFromJson(*json);
 }
 
-QList<RealtimeEvent> splitSseFrames(QString &buffer)
-{
-    QList<RealtimeEvent> events;
-    qsizetype start = 0;
-    for (qsizetype end; (end = buffer.indexOf(u"\n\n", start)) >= 0; start = end + 2) {
-        if (auto event = parseSseEvent(buffer.sliced(start, end - start)))
-            events.push_back(std::move(*event));
-    }
-    buffer.remove(0, start);
-    return events;
-}
-
-QList<RealtimeEvent> SseParser::feed(QByteArrayView chunk)
+QStringList SseParser::feed(QByteArrayView chunk)
 {
     if (m_failed)
         throw SseDecodeError("the stream is not valid UTF-8");
@@ -61,16 +58,30 @@ QList<RealtimeEvent> SseParser::feed(QByteArrayView chunk)
         m_failed = true;
         throw SseDecodeError("the stream is not valid UTF-8");
     }
-    m_buffer += text;
-    return splitSseFrames(m_buffer);
+    append(text);
+    QStringList blocks;
+    qsizetype start = 0;
+    for (qsizetype end; (end = m_buffer.indexOf(u"\n\n", std::max(start, m_scanFrom))) >= 0;
+         start = end + 2) {
+        if (std::optional<QString> data = sseBlockData(QStringView(m_buffer).sliced(start, end - start)))
+            blocks.push_back(std::move(*data));
+    }
+    if (start > 0)
+        m_buffer.remove(0, start);
+    // A "\n" at the end may be the first half of the next blank line.
+    m_scanFrom = std::max<qsizetype>(0, m_buffer.size() - 1);
+    return blocks;
 }
 
-void SseParser::finish()
+std::optional<QString> SseParser::finish()
 {
     if (m_failed || m_decoder.midSequence()) {
         m_failed = true;
         throw SseDecodeError("the stream ended inside a UTF-8 sequence");
     }
+    QString rest = std::exchange(m_buffer, QString());
+    m_scanFrom = 0;
+    return sseBlockData(rest);
 }
 
 } // namespace core::sync

@@ -1,13 +1,22 @@
 #include "app/features/assistant/assistant_module.h"
 
+#include "app/components/settings/ui/settings_row_watch.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/assistant/state/action_permissions.h"
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/chat_stream.h"
+#include "app/features/assistant/state/chat_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
-#include "app/components/settings/ui/settings_row_watch.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/assistant/ui/ai_data_access_rows.h"
 #include "app/core/session/user_data_units.h"
+#include "app/features/assistant/ui/assistant_home_card.h"
+#include "app/features/assistant/ui/assistant_panel_content.h"
+#include "app/features/assistant/ui/chat_message_list.h"
+#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/auth/auth_module.h"
+#include "app/features/tasks/tasks_module.h"
+#include "app/models/auth.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
@@ -56,6 +65,12 @@ void registerModule()
                                                             QStringLiteral("/settings/action-permissions"))});
                                 }});
     settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
+    setCurrentUserRefresh([](toolkit::state::Container &container) { auth::refreshCurrentUser(container, 1); });
+    // A running reply is cancelled first, so that nothing of it lands in the next session.
+    session::registerUserDataUnit(46, chatStreamProvider);
+    session::registerUserDataUnit(47, chatSessionsProvider);
+    session::registerUserDataUnit(47, aiPanelSessionIdProvider);
+    session::registerUserDataUnit(47, chatInputDraftProvider);
     session::registerUserDataUnit(47, actionPermissionsProvider);
     session::registerUserDataUnit(47, aiEnabledProvider);
     session::registerUserDataUnit(47, aiIncludeTasksProvider);
@@ -107,6 +122,29 @@ toolkit::state::Subscription listenPendingReviews(toolkit::state::Container &con
             changed(pendingReviewCount(stats));
         },
         false);
+}
+
+PanelContent makePanelContent(toolkit::state::Container &container, PanelContentInputs given)
+{
+    AssistantPanelContent::Inputs inputs;
+    inputs.docked = given.docked;
+    inputs.close = std::move(given.close);
+    inputs.openRoute = std::move(given.openRoute);
+    inputs.routeLocation = std::move(given.routeLocation);
+    ts::Container *state = &container;
+    inputs.displayName = [state]() -> std::optional<QString> {
+        const models::AuthState auth = auth::authState(*state);
+        if (!auth.user)
+            return std::nullopt;
+        return auth.user->displayName;
+    };
+    inputs.lookup = [state](const QString &id) { return tasks::loadedTaskTitle(*state, id); };
+    QPointer<AssistantPanelContent> content = new AssistantPanelContent(container, std::move(inputs));
+    return {content, [content] { return content && content->showsHistory(); },
+            [content](bool show) {
+                if (content)
+                    content->setShowHistory(show);
+            }};
 }
 
 } // namespace assistant

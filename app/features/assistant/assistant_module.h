@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QString;
+class QWidget;
+
 namespace toolkit::state {
 class Container;
 class Subscription;
@@ -28,6 +31,21 @@ void onPendingPanelOpen(toolkit::state::Watch &watch, std::function<void(bool pe
 // Each later change of the count.
 [[nodiscard]] toolkit::state::Subscription listenPendingReviews(toolkit::state::Container &container,
                                                                 std::function<void(int count)> changed);
+
+// The assistant panel's content, for the side panel (docked) or the sheet.
+struct PanelContentInputs {
+    bool docked = true;
+    std::function<void()> close; // closes the assistant
+    // Opens a route over the current screen, and the route shown now.
+    std::function<void(const QString &route)> openRoute;
+    std::function<QString()> routeLocation;
+};
+struct PanelContent {
+    QWidget *widget = nullptr;
+    std::function<bool()> showsHistory;
+    std::function<void(bool show)> setShowHistory;
+};
+[[nodiscard]] PanelContent makePanelContent(toolkit::state::Container &container, PanelContentInputs inputs);
 
 } // namespace assistant
 

@@ -70,9 +70,9 @@ void onAuthStateChange(toolkit::state::Watch &watch,
     watch.onChange(authStateProvider, std::move(changed), fireImmediately);
 }
 
-void refreshCurrentUser(toolkit::state::Container &container)
+void refreshCurrentUser(toolkit::state::Container &container, int attempts)
 {
-    toolkit::async::runDetached(container.notifier(authStateProvider).refreshCurrentUser(3),
+    toolkit::async::runDetached(container.notifier(authStateProvider).refreshCurrentUser(attempts),
                                 QStringLiteral("[AuthStateNotifier] current-user refresh"));
 }
 

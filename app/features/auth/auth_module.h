@@ -43,8 +43,8 @@ void onAuthStateChange(toolkit::state::Watch &watch,
                        std::function<void(const models::AuthState *previous,
                                           const models::AuthState &next)> changed,
                        bool fireImmediately);
-// Not awaited: the current user with 3 attempts.
-void refreshCurrentUser(toolkit::state::Container &container);
+// Not awaited: the current user, with that many attempts.
+void refreshCurrentUser(toolkit::state::Container &container, int attempts = 3);
 
 // The main window's lifecycle handling, as makeSessionLifecycle fills it in.
 [[nodiscard]] std::unique_ptr<core::sync::AppLifecycle>

@@ -51,7 +51,6 @@ void registerModule()
 {
     session::registerUserDataUnit(47, completionSoundsProvider);
     settings::addSettingsBlock({settings::SettingsSlot::quickCapture, 0, desktopSettingsRows});
-    settings::addSettingsBlock({settings::SettingsSlot::updates, 0, autoUpdateRows});
 }
 
 std::shared_ptr<BadgeService> makeBadgeService(toolkit::engine::BinaryMessenger *messenger)
@@ -190,9 +189,5 @@ void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool sho
     watch.on(scratchPadVisibilityProvider, [shown = std::move(shown)](const bool &value) { shown(value); });
 }
 
-void startUpdateController(toolkit::state::Container &container)
-{
-    (void)container.notifier(updateControllerProvider);
-}
 
 } // namespace desktop

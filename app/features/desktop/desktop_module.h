@@ -1,7 +1,7 @@
 #pragma once
 // The desktop feature's one entry: its settings rows; its units are made on first use.
 // What the main window's root reaches of the desktop: the badge, launch links, the tray, quick
-// capture, the completion sounds, the scratch pad's and quick add's requests and the update check.
+// capture, the completion sounds and the scratch pad's and quick add's requests.
 
 #include <functional>
 #include <memory>
@@ -83,8 +83,6 @@ void requestQuickAdd(toolkit::state::Container &container);
 // Shows the in-window scratch pad and asks it for the focus.
 void showScratchPad(toolkit::state::Container &container);
 void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool shown)> shown);
-// Its check does nothing on Linux: the controller stays idle.
-void startUpdateController(toolkit::state::Container &container);
 
 } // namespace desktop
 

@@ -4,8 +4,10 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/core/session/user_data_units.h"
 #include "app/features/graph/state/graph_units.h"
+#include "app/features/graph/ui/knowledge_graph_view.h"
 #include "app/features/links/links_module.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/router/route_registry.h"
 
 namespace graph {
 
@@ -35,6 +37,13 @@ void registerModule()
          RefreshCollection{QStringLiteral("goals")}, RefreshCollection{QStringLiteral("habits")}},
         {&graphDataProvider});
     links::addLinksInvalidation([](toolkit::state::Container &container) { container.invalidate(graphDataProvider); });
+
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/graph")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new KnowledgeGraphView(*container)) : new QWidget;
+        }));
 
     core::sync::setInteractionLoggerFlush([](toolkit::state::Container &container) {
         // A logger that was never made has nothing to send.

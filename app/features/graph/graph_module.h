@@ -1,7 +1,7 @@
 #pragma once
-// The graph's one entry: the graph units reset at every sign-in and sign-out (the walk among
-// them), the graph data rebuilt after changes of the items it draws and after an item's links
-// change, and the click log flushed by the application's lifecycle. The detail screens focus the
+// The graph's one entry: the "/graph" screen, the graph units reset at every sign-in and sign-out
+// (the walk among them), the graph data rebuilt after changes of the items it draws and after an
+// item's links change, and the click log flushed by the application's lifecycle. The detail screens focus the
 // graph on their item ("task:" and its id) before they open it.
 
 #include <QString>

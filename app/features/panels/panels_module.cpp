@@ -5,17 +5,13 @@
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/panels/state/panel_units.h"
-#include "app/features/panels/ui/assistant_chat_placeholder.h"
+#include "app/features/panels/ui/assistant_content_host.h"
 #include "app/features/panels/ui/assistant_dock.h"
 #include "app/features/panels/ui/assistant_toggle_button.h"
 #include "app/features/panels/ui/detail_panel_frame.h"
 #include "app/features/panels/ui/open_note.h"
 #include "app/features/panels/ui/window_width_reporter.h"
 #include "toolkit/state/watch.h"
-
-#include <QPointer>
-
-#include <memory>
 
 namespace panels {
 
@@ -87,28 +83,13 @@ QWidget *widgetOf(AssistantToggleButton *toggle)
 
 QWidget *makeAssistantSheetChat(toolkit::state::Container &container, std::function<void()> close)
 {
-    // The actions reach the chat they belong to, made right after them.
-    auto chat = std::make_shared<QPointer<AssistantChatPlaceholder>>();
-    AssistantChatPlaceholder::Actions actions;
-    actions.close = std::move(close);
-    actions.toggleHistory = [chat] {
-        if (*chat)
-            (*chat)->setShowHistory(!(*chat)->showsHistory());
-    };
-    toolkit::state::Container *state = &container;
-    actions.newConversation = [state, chat] {
-        state->notifier(assistant::aiPanelSessionIdProvider).set(std::nullopt);
-        if (*chat)
-            (*chat)->setShowHistory(false);
-    };
-    *chat = new AssistantChatPlaceholder(std::move(actions));
-    return *chat;
+    return new AssistantContentHost(container, AssistantContentInputs{false, std::move(close)});
 }
 
 void hideChatHistory(QWidget *chat)
 {
-    if (auto *placeholder = static_cast<AssistantChatPlaceholder *>(chat))
-        placeholder->setShowHistory(false);
+    if (auto *host = dynamic_cast<AssistantContentHost *>(chat))
+        host->setShowHistory(false);
 }
 
 void reportWindowWidth(toolkit::state::Container &container, QWidget *view)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace entities {
@@ -46,7 +47,27 @@ void onPanelLayout(toolkit::state::Watch &watch, std::function<void(const models
 [[nodiscard]] QWidget *widgetOf(AssistantDock *dock);
 [[nodiscard]] QWidget *widgetOf(AssistantToggleButton *toggle);
 
-// The chat's place until the chat is built, as in the side panel; `close` closes the assistant.
+// What the assistant panel's content is given: in the side panel (docked) or in the sheet.
+struct AssistantContentInputs {
+    bool docked = true;
+    std::function<void()> close; // closes the assistant
+    // Opens a route over the current screen, and the route shown now.
+    std::function<void(const QString &route)> openRoute;
+    std::function<QString()> routeLocation;
+};
+// The content made, with its history switch (the history belongs to each presentation).
+struct AssistantContent {
+    QWidget *widget = nullptr;
+    std::function<bool()> showsHistory;
+    std::function<void(bool show)> setShowHistory;
+};
+using AssistantContentBuilder =
+    std::function<AssistantContent(toolkit::state::Container &, AssistantContentInputs)>;
+// The shell sets the assistant's content once at start-up; until then the panel shows a
+// placeholder.
+void setAssistantContentBuilder(AssistantContentBuilder builder);
+
+// The chat of the sheet; `close` closes the assistant.
 [[nodiscard]] QWidget *makeAssistantSheetChat(toolkit::state::Container &container,
                                               std::function<void()> close);
 // Back to the conversation from its history.

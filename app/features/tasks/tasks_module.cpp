@@ -5,7 +5,13 @@
 #include "app/core/sync/local_changes.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/components/dates/state/day_labels.h"
+#include "app/core/services/timezone_service.h"
 #include "toolkit/state/watch.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/time/local_date_time.h"
+
+#include <memory>
 
 namespace tasks {
 
@@ -90,6 +96,36 @@ void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool 
     watch.on(anySelectionActiveProvider, [changed = std::move(changed)](const bool &selecting) {
         changed(selecting);
     });
+}
+
+void onOverdueCount(toolkit::state::Watch &watch, std::function<void(int count)> changed)
+{
+    auto last = std::make_shared<std::optional<int>>();
+    watch.on(tasksProvider, [changed = std::move(changed), last](const toolkit::state::AsyncValue<QList<Task>> &tasks) {
+        int count = 0;
+        if (tasks.hasValue()) {
+            const toolkit::time::LocalDate today =
+                toolkit::time::LocalDateTime::of(services::toLocalTime(toolkit::time::clock().now())).date;
+            for (const Task &task : tasks.value())
+                if (!task.completedAt && dates::isOverdue(task.dueDate, task.hasDueTime, today))
+                    ++count;
+        }
+        if (*last == count)
+            return;
+        *last = count;
+        changed(count);
+    });
+}
+
+std::optional<QString> loadedTaskTitle(toolkit::state::Container &container, const QString &id)
+{
+    const toolkit::state::AsyncValue<QList<Task>> tasks = container.read(tasksProvider);
+    if (!tasks.hasValue())
+        return std::nullopt;
+    for (const Task &task : tasks.value())
+        if (task.id == id)
+            return task.title;
+    return std::nullopt;
 }
 
 } // namespace tasks

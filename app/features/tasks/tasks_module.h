@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace toolkit::state {
 class Container;
@@ -30,6 +31,11 @@ QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id
 
 // Whether any task list is selecting.
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed);
+
+// The active tasks due before today: now, then whenever the count changes (0 while none loaded).
+void onOverdueCount(toolkit::state::Watch &watch, std::function<void(int count)> changed);
+// A loaded active task's title; none when the list has no such task.
+[[nodiscard]] std::optional<QString> loadedTaskTitle(toolkit::state::Container &container, const QString &id);
 
 } // namespace tasks
 

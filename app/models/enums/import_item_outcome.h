@@ -10,9 +10,9 @@ template<>
 struct EnumTraits<ImportItemOutcome> {
     static constexpr std::string_view kName = "ImportItemOutcome";
     static constexpr std::array entries = {
-        EnumEntry{ImportItemOutcome::created, "created", ""},
-        EnumEntry{ImportItemOutcome::skipped, "skipped", ""},
-        EnumEntry{ImportItemOutcome::failed, "failed", ""}};
+        EnumEntry{ImportItemOutcome::created, "created", "created"},
+        EnumEntry{ImportItemOutcome::skipped, "skipped", "skipped"},
+        EnumEntry{ImportItemOutcome::failed, "failed", "failed"}};
 };
 
 } // namespace models

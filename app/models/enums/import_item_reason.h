@@ -12,12 +12,12 @@ template<>
 struct EnumTraits<ImportItemReason> {
     static constexpr std::string_view kName = "ImportItemReason";
     static constexpr std::array entries = {
-        EnumEntry{ImportItemReason::created, "created", ""},
-        EnumEntry{ImportItemReason::alreadyImported, "alreadyImported", ""},
-        EnumEntry{ImportItemReason::duplicateInBatch, "duplicateInBatch", ""},
-        EnumEntry{ImportItemReason::invalid, "invalid", ""},
-        EnumEntry{ImportItemReason::parentFailed, "parentFailed", ""},
-        EnumEntry{ImportItemReason::referenceNotFound, "referenceNotFound", ""}};
+        EnumEntry{ImportItemReason::created, "created", "created"},
+        EnumEntry{ImportItemReason::alreadyImported, "alreadyImported", "already_imported"},
+        EnumEntry{ImportItemReason::duplicateInBatch, "duplicateInBatch", "duplicate_in_batch"},
+        EnumEntry{ImportItemReason::invalid, "invalid", "invalid"},
+        EnumEntry{ImportItemReason::parentFailed, "parentFailed", "parent_failed"},
+        EnumEntry{ImportItemReason::referenceNotFound, "referenceNotFound", "reference_not_found"}};
 };
 
 } // namespace models

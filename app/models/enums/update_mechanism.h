@@ -4,7 +4,8 @@
 
 namespace models {
 
-enum class UpdateMechanism { none, windowsInstaller, storeRedirect };
+// windowsInstaller is the signed install bundle of this desktop (see app/features/updates).
+enum class UpdateMechanism { none, windowsInstaller, appcastUpdater, storeRedirect };
 
 template<>
 struct EnumTraits<UpdateMechanism> {
@@ -12,6 +13,7 @@ struct EnumTraits<UpdateMechanism> {
     static constexpr std::array entries = {
         EnumEntry{UpdateMechanism::none, "none", ""},
         EnumEntry{UpdateMechanism::windowsInstaller, "windowsInstaller", ""},
+        EnumEntry{UpdateMechanism::appcastUpdater, "appcastUpdater", ""},
         EnumEntry{UpdateMechanism::storeRedirect, "storeRedirect", ""}};
 };
 

@@ -290,8 +290,13 @@ TEST(EnumCatalogue, OrderedAndWiredEnumsHoldTheirValuesInOrder)
         catalogueRow<TrayIconState>("synced, syncing, offline, error", ""),
         catalogueRow<SecondaryWindowKind>("scratchPad", "scratch_pad"),
         catalogueRow<StoreDestination>("appStore, testFlight", ""),
+        catalogueRow<UpdateMechanism>("none, windowsInstaller, appcastUpdater, storeRedirect", ""),
         catalogueRow<ImportEntityType>("area, project, section, tag, note, task", ""),
         catalogueRow<ImportPhase>("idle, parsing, preview, running, done", ""),
+        catalogueRow<ImportItemOutcome>("created, skipped, failed", "created, skipped, failed"),
+        catalogueRow<ImportItemReason>("created, alreadyImported, duplicateInBatch, invalid, parentFailed, referenceNotFound",
+                                       "created, already_imported, duplicate_in_batch, invalid, parent_failed, "
+                                       "reference_not_found"),
         catalogueRow<WeatherUnit>("fahrenheit, celsius", ""),
     };
     for (const CatalogueRow &row : rows) {

@@ -2,6 +2,7 @@
 // another type reads as its default through the unit that owns it, with the mirror read's line.
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/updates/state/update_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/calendar/state/meeting_notes.h"
@@ -72,7 +73,7 @@ const std::vector<CataloguedKey> &catalogue()
         {"ai_include_calendar", Kind::boolean, shows(assistant::aiIncludeCalendarProvider, true)},
         {"ai_include_people", Kind::boolean, shows(assistant::aiIncludePeopleProvider, false)},
         {"theme_mode", Kind::text, shows(theme::themeModeProvider, theme::ThemeMode::system)},
-        {"auto_update_enabled", Kind::boolean, shows(desktop::autoUpdateEnabledProvider, true)},
+        {"auto_update_enabled", Kind::boolean, shows(updates::autoUpdateEnabledProvider, true)},
     };
     return rows;
 }

@@ -26,9 +26,12 @@
 #include "app/features/sidebar/ui/sidebar_footer.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
 #include "app/features/task_lists/task_lists_module.h"
+#include "app/features/updates/ui/update_overlay.h"
+#include "app/features/updates/updates_module.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/route_frame_host.h"
+#include "tests/app/features/updates/update_state_stand_in.h"
 #include "tests/app/shell/app_root_test_support.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
@@ -345,6 +348,60 @@ TEST_F(FrameRenders, WithoutOurTitleBarTheCollapsedSidebarsButtonFloats)
 {
     m_systemFrame = true;
     renderFrame(QStringLiteral("shell_frame_system_frame_collapsed"), {{1000, 680}, true, false, false});
+}
+
+// ---- updates over the window ---------------------------------------------------------------
+
+class UpdateRenders : public ShellRenders {
+protected:
+    void SetUp() override
+    {
+        task_lists::registerModule();
+        m_featurePages = true;
+        ShellRenders::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_updates = updates_test::standInUpdates(m_container);
+    }
+
+    updates_test::ShownUpdates *m_updates = nullptr;
+};
+
+TEST_F(UpdateRenders, TheBannerByPhaseAndTheForcedUpdateScreen)
+{
+    using models::UpdatePhase;
+    updates::UpdateState downloading = updates_test::phaseState(UpdatePhase::downloading);
+    downloading.progress = 0.426;
+    updates::UpdateState failed = updates_test::phaseState(UpdatePhase::available);
+    failed.message = QString::fromLatin1(updates::kBackgroundDownloadFailed);
+    const updates::UpdateState forced = updates_test::phaseState(UpdatePhase::forced);
+    const struct {
+        const char *name;
+        QSize size;
+        updates::UpdateState state;
+    } looks[] = {
+        {"banner_available", {1000, 680}, updates_test::phaseState(UpdatePhase::available)},
+        {"banner_failed_download", {1000, 680}, failed},
+        {"banner_downloading", {1000, 680}, downloading},
+        {"banner_ready", {1280, 760}, updates_test::phaseState(UpdatePhase::readyToInstall)},
+        {"forced", {1000, 680}, forced},
+        {"forced_downloading", {1000, 680}, forced.withProgress(0.426, UpdatePhase::downloading)},
+        // Narrow last: the bottom bar's room stays with the units after its frame has gone.
+        {"forced_560", {560, 820}, forced},
+        {"banner_available_560", {560, 820}, updates_test::phaseState(UpdatePhase::available)},
+    };
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.name);
+        render(QStringLiteral("updates/%1").arg(QString::fromLatin1(look.name)), look.size, QStringLiteral("/tasks/today"),
+               [&](shell::RouteFrameHost *frames) {
+                   m_updates->show(updates::UpdateState{});
+                   auto *overlay = static_cast<updates::UpdateOverlay *>(
+                       updates::addUpdateOverlay(m_container, frames->window(), {}, nullptr));
+                   m_updates->show(look.state);
+                   settle();
+                   EXPECT_NE(overlay->shown(), updates::UpdateOverlay::Shown::nothing);
+               });
+    }
 }
 
 } // namespace

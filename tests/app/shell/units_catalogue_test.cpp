@@ -8,6 +8,8 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/chat_stream.h"
+#include "app/features/assistant/state/chat_units.h"
 #include "app/features/auth/state/auth_controller.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/google_sign_in.h"
@@ -31,6 +33,8 @@
 #include "app/features/tasks/state/task_mutations.h"
 #include "app/features/tasks/state/task_organization.h"
 #include "app/features/tasks/state/task_reminders.h"
+#include "app/features/updates/state/update_units.h"
+#include "toolkit/time/clock.h"
 #include "app/features/xp/xp_module.h"
 
 #include <QTemporaryDir>
@@ -81,7 +85,17 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {tasks::defaultReminderOffsetsProvider, "defaultReminderOffsetsProvider", Life::Kept},
         {assistant::pendingAiPanelOpenProvider, "pendingAiPanelOpenProvider", Life::Kept},
         {assistant::aiAssistantAvailableProvider, "aiAssistantAvailableProvider", Life::Dropped},
-        {desktop::updateControllerProvider, "updateControllerProvider", Life::Kept},
+        {assistant::chatSessionsProvider, "chatSessionsProvider", Life::Kept},
+        {assistant::chatMutationsProvider, "chatMutationsProvider", Life::Kept},
+        {assistant::chatStreamProvider, "chatStreamProvider", Life::Kept},
+        {assistant::chatInputDraftProvider, "chatInputDraftProvider", Life::Kept},
+        {assistant::aiPanelSessionIdProvider, "aiPanelSessionIdProvider", Life::Kept},
+        {updates::updateControllerProvider, "updateControllerProvider", Life::Kept},
+        {updates::updateMechanismProvider, "updateMechanismProvider", Life::Kept},
+        {updates::storeDestinationProvider, "storeDestinationProvider", Life::Kept},
+        {updates::updateRepositoryProvider, "updateRepositoryProvider", Life::Kept},
+        {updates::updateServiceProvider, "updateServiceProvider", Life::Kept},
+        {updates::sparkleUpdaterProvider, "sparkleUpdaterProvider", Life::Kept},
         {desktop::quickAddTaskTriggerProvider, "quickAddTaskTriggerProvider", Life::Kept},
         {desktop::scratchPadFocusRequestProvider, "scratchPadFocusRequestProvider", Life::Kept},
         {desktop::scratchPadVisibilityProvider, "scratchPadVisibilityProvider", Life::Kept},
@@ -89,7 +103,7 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {desktop::createTaskBindingProvider, "createTaskBindingProvider", Life::Kept},
         {desktop::systemTrayEnabledProvider, "systemTrayEnabledProvider", Life::Kept},
         {desktop::launchAtStartupProvider, "launchAtStartupProvider", Life::Kept},
-        {desktop::autoUpdateEnabledProvider, "autoUpdateEnabledProvider", Life::Kept},
+        {updates::autoUpdateEnabledProvider, "autoUpdateEnabledProvider", Life::Kept},
         {settings::riseEnabledProvider, "riseEnabledProvider", Life::Kept},
         {settings::memoryEnabledProvider, "memoryEnabledProvider", Life::Kept},
         {calendar::eventNoteDestinationProvider, "eventNoteDestinationProvider", Life::Kept},
@@ -127,7 +141,7 @@ TEST(UnitsCatalogue, FirstStatesFromAnEmptyStore)
         EXPECT_EQ(c.read(theme::themeModeProvider), theme::ThemeMode::system);
         EXPECT_EQ(c.read(desktop::scratchPadBindingProvider), desktop::scratchPadHotkeyPresets().front());
         EXPECT_EQ(c.read(desktop::createTaskBindingProvider), desktop::createTaskHotkeyPresets().front());
-        EXPECT_EQ(c.read(desktop::updateControllerProvider), desktop::UpdatePhase::idle);
+        EXPECT_EQ(c.read(updates::updateControllerProvider), updates::UpdateState{});
         EXPECT_FALSE(c.read(assistant::aiAssistantAvailableProvider));
         EXPECT_FALSE(c.read(assistant::pendingAiPanelOpenProvider));
         EXPECT_EQ(c.read(navigation::routerRefreshCounterProvider), 0);
@@ -167,6 +181,8 @@ TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
     const std::pair<const char *, Check> rows[] = {
         {"pendingAiPanelOpenProvider", [](auto &c) { return !c.read(assistant::pendingAiPanelOpenProvider); }},
         {"aiPanelSessionIdProvider", [](auto &c) { return !c.read(assistant::aiPanelSessionIdProvider); }},
+        {"chatStreamProvider", [](auto &c) { return c.read(assistant::chatStreamProvider) == assistant::ChatStreamState{}; }},
+        {"chatInputDraftProvider", [](auto &c) { return c.read(assistant::chatInputDraftProvider).isEmpty(); }},
         {"calendarProvider",
          [](auto &c) {
              const calendar::CalendarViewState view = c.read(calendar::calendarProvider);
@@ -182,8 +198,8 @@ TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
         {"includeCompletedTasksProvider", [](auto &c) { return !c.read(search::includeCompletedTasksProvider); }},
         {"includeArchivedProvider", [](auto &c) { return !c.read(search::includeArchivedProvider); }},
         {"updateControllerProvider",
-         [](auto &c) { return c.read(desktop::updateControllerProvider) == desktop::UpdatePhase::idle; }},
-        {"autoUpdateEnabledProvider", [](auto &c) { return c.read(desktop::autoUpdateEnabledProvider); }},
+         [](auto &c) { return c.read(updates::updateControllerProvider) == updates::UpdateState{}; }},
+        {"autoUpdateEnabledProvider", [](auto &c) { return c.read(updates::autoUpdateEnabledProvider); }},
         {"memoryEnabledProvider", [](auto &c) { return c.read(settings::memoryEnabledProvider); }},
         {"riseEnabledProvider", [](auto &c) { return c.read(settings::riseEnabledProvider); }},
         {"eventNoteDestinationProvider",
@@ -195,4 +211,18 @@ TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
     };
     for (const auto &[name, holds] : rows)
         EXPECT_TRUE(holds(c)) << name;
+}
+
+TEST(UnitsCatalogue, TheUpdateControllersDailyCheckOnlyWithAnUpdater)
+{
+    for (const auto mechanism : {models::UpdateMechanism::none, models::UpdateMechanism::windowsInstaller}) {
+        toolkit::time::FakeTime time;
+        toolkit::state::Container c;
+        c.overrideValue(updates::updateMechanismProvider, mechanism);
+        EXPECT_EQ(c.read(updates::updateControllerProvider), updates::UpdateState{});
+        // The build starts the daily timer and checks nothing itself.
+        EXPECT_EQ(time.pendingTimers(), mechanism == models::UpdateMechanism::none ? 0u : 1u)
+            << enumPrinted(mechanism).toStdString();
+        EXPECT_EQ(time.nextDueIn(), mechanism == models::UpdateMechanism::none ? -1 : std::int64_t(24) * 3600 * 1'000'000);
+    }
 }

@@ -91,7 +91,10 @@ Page eventsPage()
                     day->dismissed.remove(id);
                     day->refresh();
                 };
-                agendaActions.open = [log](const GoogleCalendarEvent &e) { log("open " + e.id); };
+                agendaActions.openExternally = [log](const GoogleCalendarEvent &e) {
+                    log("open in Google Calendar " + e.htmlLink.value_or(QString()));
+                };
+                agendaActions.tap = [log](const GoogleCalendarEvent &e) { log("open " + e.id); };
 
                 events::CompactEventActions compactActions;
                 compactActions.meetingNote = [log](const GoogleCalendarEvent &e) { log("meeting note " + e.id); };
@@ -99,7 +102,7 @@ Page eventsPage()
                     log("open in Google Calendar " + e.htmlLink.value_or(QString()));
                 };
                 compactActions.dismiss = agendaActions.dismiss;
-                compactActions.open = [log](const GoogleCalendarEvent &e) { log("open " + e.id); };
+                compactActions.tap = agendaActions.tap;
 
                 auto *agenda = new events::EventAgendaBox;
                 agenda->setFixedWidth(420);

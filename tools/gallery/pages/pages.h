@@ -44,5 +44,6 @@ Page projectDialogsPage();
 Page assistantResultsPage();
 Page assistantStepsPage();
 Page assistantPromptPage();
+Page completionPage();
 
 } // namespace gallery

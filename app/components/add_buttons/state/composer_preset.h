@@ -3,6 +3,7 @@
 // item lands there.
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,8 @@ struct ComposerPreset {
     std::optional<QString> areaId;
     std::optional<QString> sectionId;
     std::optional<QDate> initialDate;
+    // With the date: the start of the time slot the item is made from.
+    std::optional<QTime> initialTime;
 
     bool operator==(const ComposerPreset &) const = default;
 };

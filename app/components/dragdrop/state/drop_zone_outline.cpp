@@ -22,7 +22,9 @@ void DropZoneOutline::paint(QPainter &painter, const QSizeF &size)
         outline.addRoundedRect(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), kRadius, kRadius);
         QPainterPathStroker stroker;
         stroker.setWidth(1);
-        stroker.setDashPattern(QList<qreal>{4, 4});
+        stroker.setCapStyle(Qt::FlatCap);
+        // Dashes of 5 with gaps of 4 from each contour's start.
+        stroker.setDashPattern(QList<qreal>{5, 4});
         m_cachedPath = stroker.createStroke(outline);
         m_cachedSize = size;
         ++m_builds;

@@ -22,7 +22,7 @@ constexpr QRgb kOtherKindColor = 0xFF7E746C;
 constexpr char32_t kOtherKindIcon = 0xF85A;
 
 constexpr std::array<KindRow, 12> kKinds{{
-    {"task", "Task", "Tasks", 0xF634, 0xFF046F84, NodeShape::roundedSquare},
+    {"task", "Task", "Tasks", 0xE158, 0xFF046F84, NodeShape::roundedSquare},
     {"note", "Note", "Notes", 0xEFAE, 0xFFCD6F03, NodeShape::foldedPage},
     {"person", "Person", "People", 0xF006C, 0xFF9B8369, NodeShape::circle},
     {"organization", "Organization", "Organizations", 0xEF0B, 0xFF54784A, NodeShape::diamond},

@@ -118,8 +118,8 @@ CompactEventTile::CompactEventTile(GoogleCalendarEvent event, bool hasMeetingNot
     if (m_hasNote)
         m_row->setAccessibleDescription(QStringLiteral("Has a meeting note"));
     m_row->setOnActivate([this] {
-        if (m_actions.open)
-            m_actions.open(m_event);
+        if (m_actions.tap)
+            m_actions.tap(m_event);
     });
     m_row->setOnContextMenu([this](QPoint at) { openMenuAt(at); });
     layout->addWidget(m_row);

@@ -22,7 +22,7 @@ struct CompactEventActions {
     // Not given: the event's page opens through openEventInCalendar (https links only).
     std::function<void(const GoogleCalendarEvent &)> openExternally;
     std::function<void(const QString &eventId)> dismiss;
-    std::function<void(const GoogleCalendarEvent &)> open;
+    std::function<void(const GoogleCalendarEvent &)> tap; // the row activated
 };
 
 // The row is a focusable list row round the painted line: it takes the keyboard focus, Enter and

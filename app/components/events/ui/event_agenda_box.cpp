@@ -1,5 +1,7 @@
 #include "app/components/events/ui/event_agenda_box.h"
 
+#include "app/components/events/state/event_agenda.h"
+
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -212,8 +214,15 @@ void MeetingNoteCard::openMenu(const QPoint &globalPoint)
                     a.createNote(e);
                 break;
             case EventMenuChoice::external:
-                if (a.open)
-                    a.open(e);
+                if (a.openExternally)
+                    a.openExternally(e);
+                else
+                    toolkit::async::runDetached(
+                        [](GoogleCalendarEvent event) -> QCoro::Task<> {
+                            QCoro::Task<bool> opening = openEventInCalendar(std::move(event));
+                            (void)co_await std::move(opening);
+                        }(e),
+                        QStringLiteral("[MeetingNoteCard] open in calendar"));
                 break;
             case EventMenuChoice::dismiss:
                 if (self->m_inputs.dismissed && a.restore)

@@ -20,8 +20,9 @@ struct MeetingNoteActions {
     std::function<void(const QString &noteId)> openNote;
     std::function<void(const QString &eventId)> dismiss;
     std::function<void(const QString &eventId)> restore;
-    std::function<void(const GoogleCalendarEvent &)> open; // its page at Google
-    std::function<void(const GoogleCalendarEvent &)> tap;  // a click on the card
+    // Its page at Google; not given: through openEventInCalendar (https links only).
+    std::function<void(const GoogleCalendarEvent &)> openExternally;
+    std::function<void(const GoogleCalendarEvent &)> tap; // a click on the card
 };
 
 // One event of the agenda box: its time (or "ALL DAY"), its title (struck through once dismissed

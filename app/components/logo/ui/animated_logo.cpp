@@ -148,7 +148,7 @@ void AnimatedLogo::paintEvent(QPaintEvent *)
     p.scale(m_paintedScale.x(), m_paintedScale.y());
     p.translate(-foot);
     p.drawPixmap(box.topLeft(), logoImage(kLogoSide, devicePixelRatioF(), look));
-    m_painted.paint(p, box, look.body);
+    m_painted.paint(p, box);
 }
 
 void AnimatedLogo::mousePressEvent(QMouseEvent *event)

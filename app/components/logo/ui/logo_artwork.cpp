@@ -70,7 +70,7 @@ QPixmap drawn(int side, qreal dpr, const LogoColors &colors, bool eyes)
         QPainter p(&image);
         paintMark(p, side, colors);
         if (eyes)
-            LogoEyesPainter{}.paint(p, QRectF(0, 0, side, side), colors.body);
+            LogoEyesPainter{}.paint(p, QRectF(0, 0, side, side));
     }
     cache.emplace(key, image);
     return image;

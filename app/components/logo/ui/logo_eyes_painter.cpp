@@ -19,31 +19,38 @@ bool LogoEyesPainter::shouldRepaint(const LogoEyesPainter &previous) const
         .differs();
 }
 
-void LogoEyesPainter::paint(QPainter &painter, const QRectF &box, const QColor &lidColor) const
+void LogoEyesPainter::paint(QPainter &painter, const QRectF &box) const
 {
     const qreal w = box.width();
-    const qreal white = 0.085 * w;
-    const qreal pupil = 0.042 * w;
-    const qreal shut = std::clamp(lid, 0.0, 1.0);
+    const qreal e = 0.05 * w;
+    const qreal pupil = 0.02 * w;
+    const qreal blink = std::clamp(lid, 0.0, 1.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     for (const auto &[share, offset] : {std::pair{kLeftEye, leftPupil}, std::pair{kRightEye, rightPupil}}) {
         const QPointF centre = box.topLeft() + QPointF(share.x() * w, share.y() * box.height());
-        QPainterPath eye;
-        eye.addEllipse(centre, white, white);
-        painter.fillPath(eye, QColor(0xFF, 0xFB, 0xF5));
-        painter.save();
-        painter.setClipPath(eye);
-        painter.setBrush(QColor(0x24, 0x1C, 0x1A));
-        painter.drawEllipse(centre + offset, pupil, pupil);
-        // A glint keeps the eye alive when it looks straight ahead.
-        painter.setBrush(QColor(255, 255, 255, 210));
-        painter.drawEllipse(centre + offset + QPointF(-0.35 * pupil, -0.4 * pupil), 0.3 * pupil, 0.3 * pupil);
-        if (shut > 0) {
-            painter.setBrush(lidColor);
-            painter.drawRect(QRectF(centre.x() - white, centre.y() - white, 2 * white, 2 * white * shut));
+        if (blink >= 0.98) {
+            // Shut: the lid and its line.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xFB, 0xEA, 0xCC));
+            painter.drawEllipse(centre, e, e);
+            painter.setPen(QPen(QColor(0x2C, 0x2A, 0x27), 0.15 * e, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(centre + QPointF(-0.7 * e, 0), centre + QPointF(0.7 * e, 0));
+            continue;
         }
+        painter.save();
+        // Blinking squeezes the eye towards its middle line.
+        painter.translate(centre);
+        painter.scale(1, 1 - blink);
+        painter.translate(-centre);
+        QPainterPath eye;
+        eye.addEllipse(centre, e, e);
+        painter.setClipPath(eye);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, e, e);
+        painter.setBrush(QColor(0x1A, 0x1A, 0x1A));
+        painter.drawEllipse(centre + offset, pupil, pupil);
         painter.restore();
     }
     painter.restore();

@@ -1,9 +1,8 @@
 #pragma once
-// The logo's eyes: whites, pupils moved by their offsets and lids shut by `lid` (0 open … 1
-// closed). A new painter is made for every frame; it asks for a repaint only when one of its
-// three inputs differs from the painter last drawn.
+// The logo's eyes: whites with pupils moved by their offsets, squeezed shut by `lid` (0 open … 1
+// closed; from 0.98 a closed eye, the lid with its line). A new painter is made for every frame;
+// it asks for a repaint only when one of its three inputs differs from the painter last drawn.
 
-#include <QColor>
 #include <QPointF>
 #include <QRectF>
 
@@ -17,8 +16,8 @@ struct LogoEyesPainter {
     qreal lid = 0;
 
     [[nodiscard]] bool shouldRepaint(const LogoEyesPainter &previous) const;
-    // Over the logo drawn in `box`; the lids take the colour of the logo's body.
-    void paint(QPainter &painter, const QRectF &box, const QColor &lidColor) const;
+    // Over the logo drawn in `box`.
+    void paint(QPainter &painter, const QRectF &box) const;
 };
 
 } // namespace logo

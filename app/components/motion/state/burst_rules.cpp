@@ -23,17 +23,35 @@ BurstDirections burstDirections(RandomSource &random)
 
 std::vector<BurstParticle> burstParticles(qreal t, const std::vector<qreal> &directions, qreal size)
 {
-    static const QEasingCurve travel = easeOutCubic();
-    const qreal clamped = std::clamp(t, 0.0, 1.0);
-    // From a fifth of the way out to the edge, shrinking and fading over the second half.
-    const qreal reach = size / 2 * (0.2 + 0.8 * travel.valueForProgress(clamped));
-    const qreal radius = std::max(0.0, size * 0.04 * (1 - 0.6 * clamped));
-    const qreal opacity = clamped < 0.5 ? 1.0 : std::max(0.0, 1 - (clamped - 0.5) * 2);
     std::vector<BurstParticle> particles;
+    // Nothing before the burst starts and once it has ended.
+    if (!(t > 0) || !(t < 1) || directions.empty())
+        return particles;
+    static const QEasingCurve out = easeOut();
+    const qreal e = out.valueForProgress(t);
+    const qreal reach = size * (0.35 + 0.75 * e);
+    const qreal radius = std::clamp(size / 20 * 2.5, 2.5, 5.0) * (1 - 0.3 * t);
+    // Opaque until 0.3, then fading out.
+    const qreal opacity = std::clamp(1 - (t - 0.3) / 0.7, 0.0, 1.0);
     particles.reserve(directions.size());
     for (const qreal angle : directions)
         particles.push_back({QPointF(std::cos(angle), std::sin(angle)) * reach, radius, opacity});
     return particles;
+}
+
+QColor burstColor(const QColor &base, qreal t)
+{
+    static const QEasingCurve out = easeOut();
+    const qreal e = out.valueForProgress(std::clamp(t, 0.0, 1.0));
+    const QColor tip(0xEF, 0x9A, 0x8A);
+    return QColor::fromRgbF(float(base.redF() + (tip.redF() - base.redF()) * e),
+                            float(base.greenF() + (tip.greenF() - base.greenF()) * e),
+                            float(base.blueF() + (tip.blueF() - base.blueF()) * e), base.alphaF());
+}
+
+qreal burstReach(qreal size)
+{
+    return size * 1.1 + std::clamp(size / 20 * 2.5, 2.5, 5.0);
 }
 
 bool BurstPaint::shouldRepaint(const BurstPaint &previous) const

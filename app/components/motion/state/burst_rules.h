@@ -1,6 +1,6 @@
 #pragma once
 // The completion burst: eight particles flying out from the middle of what it wraps, in
-// directions a random offset apart from the eighths of a turn, fading as they go.
+// directions a random offset apart from the eighths of a turn, warming and fading as they go.
 
 #include "app/components/motion/state/random_source.h"
 
@@ -27,9 +27,15 @@ struct BurstParticle {
     qreal opacity = 0;
 };
 
-// Where the particles are at controller value `t` in a burst `size` across.
+// Where the particles are at controller value `t` round what is `size` across (a 20 px checkbox):
+// from 0.35 to 1.1 sizes out on the ease-out curve, 2.5 … 5 px dots shrinking by 0.3, opaque
+// until 0.3 and then fading. None before the start and at the end.
 [[nodiscard]] std::vector<BurstParticle> burstParticles(qreal t, const std::vector<qreal> &directions,
                                                         qreal size);
+// The particles' colour: `t` eased of the way from the base to #EF9A8A.
+[[nodiscard]] QColor burstColor(const QColor &base, qreal t);
+// How far from the middle a particle of a burst of `size` reaches, its own size included.
+[[nodiscard]] qreal burstReach(qreal size);
 
 // The burst painter's inputs. Its colour alone never repaints it.
 struct BurstPaint {

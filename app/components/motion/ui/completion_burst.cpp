@@ -19,7 +19,7 @@ namespace {
 // Room around the burst for the particles' own size.
 int layerSide(qreal size)
 {
-    return int(std::ceil(size * 1.2)) + 4;
+    return int(std::ceil(2 * burstReach(size))) + 4;
 }
 
 } // namespace
@@ -104,8 +104,9 @@ void BurstLayer::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QPointF middle = QRectF(rect()).center();
+    const QColor warmed = burstColor(m_current.color, m_current.value);
     for (const BurstParticle &particle : burstParticles(m_current.value, *m_current.directions, m_current.size)) {
-        QColor color = m_current.color;
+        QColor color = warmed;
         color.setAlphaF(float(color.alphaF() * particle.opacity));
         p.setBrush(color);
         p.drawEllipse(middle + particle.centre, particle.radius, particle.radius);

@@ -19,7 +19,8 @@ namespace {
 constexpr int kBarWidth = 80;
 constexpr int kBarHeight = 5;
 constexpr int kGap = 10;
-constexpr qreal kBurstSize = 80;
+// Particles reach 1.1 sizes out: about 40 px round the bar's end.
+constexpr qreal kBurstSize = 36;
 const QColor kCoral(0xE2, 0x72, 0x5B);
 
 theme::TextStyle countStyle()

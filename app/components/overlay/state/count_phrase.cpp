@@ -20,4 +20,12 @@ QString formatThousands(qint64 value)
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString formatCount(qint64 count, const QString &noun, const std::optional<QString> &plural)
+{
+    const QString number = formatThousands(count) + QLatin1Char(' ');
+    if (count == 1)
+        return number + noun;
+    return number + plural.value_or(noun + QLatin1Char('s'));
+}
+
 } // namespace overlay

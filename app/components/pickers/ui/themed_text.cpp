@@ -5,6 +5,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pickers {
 
 ThemedText::ThemedText(const QString &text, theme::TextStyle style, PaletteColour colour, QWidget *parent)
@@ -18,6 +21,22 @@ void ThemedText::setColour(PaletteColour colour)
     update();
 }
 
+void ThemedText::setWrapped(bool wrapped)
+{
+    m_wrapped = wrapped;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrapped);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int ThemedText::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const theme::TextBlock block(text(), m_style, std::max(1, width - m.left() - m.right()), 0, m_wrapped);
+    return int(std::ceil(block.size().height())) + m.top() + m.bottom();
+}
+
 QSize ThemedText::sizeHint() const
 {
     const QMargins m = contentsMargins();
@@ -29,6 +48,8 @@ QSize ThemedText::sizeHint() const
 QSize ThemedText::minimumSizeHint() const
 {
     const QMargins m = contentsMargins();
+    if (m_wrapped)
+        return QSize(m.left() + m.right(), heightForWidth(width()));
     return QSize(m.left() + m.right(), int(std::ceil(m_style.linePixels())) + m.top() + m.bottom());
 }
 
@@ -39,8 +60,8 @@ void ThemedText::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     const theme::TextStyle style = m_style.withColor(theme::appColorsOf(this).*m_colour);
-    const theme::TextBlock block(text(), style, room.width(), 1, false);
-    const qreal top = room.top() + (room.height() - block.size().height()) / 2;
+    const theme::TextBlock block(text(), style, room.width(), m_wrapped ? 0 : 1, m_wrapped);
+    const qreal top = m_wrapped ? room.top() : room.top() + (room.height() - block.size().height()) / 2;
     block.draw(p, QPointF(room.left(), top), room.width(), alignment() & Qt::AlignHorizontal_Mask);
 }
 

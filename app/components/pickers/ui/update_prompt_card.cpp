@@ -4,6 +4,8 @@
 #include "app/components/message_text/ui/release_notes_view.h"
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/pickers/ui/themed_text.h"
+#include "app/components/pickers/ui/update_primary_button.h"
+#include "app/components/pickers/ui/update_progress_view.h"
 #include "app/components/structure/ui/escape_to_close.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/focus_visibility.h"
@@ -16,49 +18,6 @@
 
 namespace pickers {
 
-namespace {
-
-constexpr QRgb kPrimaryFill = 0xB0432A;
-
-// The filled primary button: its label in white on the fill, 12 px corners.
-class PrimaryButton final : public interaction::Pressable {
-public:
-    PrimaryButton(const QString &label, QWidget *parent) : interaction::Pressable(nullptr, parent), m_label(label)
-    {
-        setLabel(label);
-        setCornerRadius(12);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedSize(int(std::ceil(lineWidth(label, style()))) + 32, 36);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        QColor fill(kPrimaryFill);
-        if (isPressed())
-            fill = fill.darker(115);
-        else if (isHovered())
-            fill = fill.lighter(108);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-        if (hasFocus() && theme::isFocusVisible(this)) {
-            p.setPen(QPen(theme::appColorsOf(this).accent, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
-        }
-        paintLine(p, m_label, style(), 16, height() / 2.0, width() - 32);
-    }
-
-private:
-    static theme::TextStyle style() { return theme::TextStyle{14, 700, -0.07, 1.2, QColor(Qt::white)}; }
-    QString m_label;
-};
-
-} // namespace
-
 UpdatePromptCard::UpdatePromptCard(Inputs inputs, QWidget *parent) : QWidget(parent), m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("updatePromptCard"));
@@ -68,11 +27,19 @@ UpdatePromptCard::UpdatePromptCard(Inputs inputs, QWidget *parent) : QWidget(par
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(0);
+    if (m_inputs.progressLabel) {
+        m_progress = new UpdateProgressView(*m_inputs.progressLabel, UpdateProgressView::Bar::underLabel, body);
+        column->addWidget(m_progress);
+        outer->addWidget(body);
+        return;
+    }
     column->addWidget(new ThemedText(m_inputs.title, theme::TextStyle{15, 700, -0.1, 1.3, QColor()},
                                      &theme::AppColors::text));
     column->addSpacing(4);
     auto *message = new ThemedText(m_inputs.message, theme::TextStyle{12, 400, 0, 1.4, QColor()},
                                    &theme::AppColors::textMuted);
+    message->setWrapped(true);
+    message->setObjectName(QStringLiteral("updateMessage"));
     column->addWidget(message);
     if (m_inputs.releaseNotes && message_text::ReleaseNotesView::hasNotes(*m_inputs.releaseNotes)) {
         column->addSpacing(12);
@@ -97,7 +64,7 @@ UpdatePromptCard::UpdatePromptCard(Inputs inputs, QWidget *parent) : QWidget(par
     m_later->setCornerRadius(10);
     m_later->setOnTap(m_inputs.onLater);
     actions->addWidget(m_later);
-    m_primary = new PrimaryButton(m_inputs.primaryLabel, body);
+    m_primary = new UpdatePrimaryButton(m_inputs.primaryLabel, body);
     m_primary->setObjectName(QStringLiteral("Update primary action"));
     m_primary->setOnTap(m_inputs.onPrimary);
     actions->addWidget(m_primary);
@@ -105,10 +72,16 @@ UpdatePromptCard::UpdatePromptCard(Inputs inputs, QWidget *parent) : QWidget(par
     outer->addWidget(new structure::EscapeToClose(m_inputs.onLater, body, this));
 }
 
+void UpdatePromptCard::setProgress(std::optional<double> progress)
+{
+    if (m_progress)
+        m_progress->setProgress(progress);
+}
+
 void UpdatePromptCard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
+    if (m_shown || !m_primary)
         return;
     m_shown = true;
     focus::focusBannerActionAfterFirstFrame(this, m_primary);

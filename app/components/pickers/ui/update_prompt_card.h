@@ -1,7 +1,8 @@
 #pragma once
 // The card that offers an application update: title, message, the release notes when there
 // are any, "Later" and the primary action. Escape is "Later"; after its first frame the primary
-// action takes the keyboard focus unless the user is typing elsewhere.
+// action takes the keyboard focus unless the user is typing elsewhere. Its downloading form
+// holds the download's progress alone.
 
 #include "app/components/interaction/ui/pressable.h"
 
@@ -16,6 +17,8 @@ class ReleaseNotesView;
 
 namespace pickers {
 
+class UpdateProgressView;
+
 class UpdatePromptCard final : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
         QString primaryLabel;
         std::function<void()> onPrimary;
         std::function<void()> onLater;
+        // Set: the downloading form, its progress labelled so, in place of everything above.
+        std::optional<QString> progressLabel;
     };
 
     explicit UpdatePromptCard(Inputs inputs, QWidget *parent = nullptr);
@@ -33,6 +38,9 @@ public:
     [[nodiscard]] interaction::Pressable *primaryButton() const { return m_primary; }
     [[nodiscard]] interaction::Pressable *laterButton() const { return m_later; }
     [[nodiscard]] message_text::ReleaseNotesView *releaseNotes() const { return m_notes; }
+    // The downloading form's progress; null in the other form.
+    [[nodiscard]] UpdateProgressView *progressView() const { return m_progress; }
+    void setProgress(std::optional<double> progress);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +51,7 @@ private:
     interaction::Pressable *m_primary = nullptr;
     interaction::Pressable *m_later = nullptr;
     message_text::ReleaseNotesView *m_notes = nullptr;
+    UpdateProgressView *m_progress = nullptr;
     QWidget *m_line = nullptr;
     bool m_shown = false;
 };

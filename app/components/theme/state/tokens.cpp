@@ -43,6 +43,7 @@ MotionTokens motion()
     m.tabSlide = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
     m.tabLift = {milliseconds(150), outCubic};
     m.reveal = {milliseconds(300), cubicCurve(0.42, 0.0, 0.58, 1.0)};
+    m.followEnd = {milliseconds(300), cubicCurve(0.0, 0.0, 0.58, 1.0)};
     m.celebrationEnter = {milliseconds(1500), linear};
     m.celebrationLeave = {milliseconds(260), linear};
     m.celebrationConfetti = {milliseconds(6000), linear};

@@ -107,6 +107,8 @@ struct MotionTokens {
     Motion tabLift;
     // A scroll bringing a place in a long view into sight.
     Motion reveal;
+    // A conversation scrolling on to its newest line.
+    Motion followEnd;
     // The goal celebration coming in, and fading away once dismissed.
     Motion celebrationEnter;
     Motion celebrationLeave;

@@ -253,7 +253,26 @@ QCoro::Task<> CalendarPreferencesNotifier::upsert(QList<CalendarPreference> prev
     };
     // Queued offline, the replay sends it; the choice shows meanwhile.
     edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
-    edit.undo = [this, previous] { setData(previous); };
+    // Only this calendar's entry goes back, and only while it still holds this change: another
+    // calendar's change made meanwhile stands.
+    edit.undo = [this, previous, next] {
+        if (!state().hasValue())
+            return;
+        QList<CalendarPreference> now = state().value();
+        const std::optional<CalendarPreference> shown =
+            models::findCalendarPreference(now, next.accountId, next.calendarId);
+        if (!shown || *shown != next)
+            return;
+        const std::optional<CalendarPreference> before =
+            models::findCalendarPreference(previous, next.accountId, next.calendarId);
+        if (before)
+            now = models::withCalendarPreference(now, *before);
+        else
+            now.removeIf([&](const CalendarPreference &p) {
+                return p.accountId == next.accountId && p.calendarId == next.calendarId;
+            });
+        setData(std::move(now));
+    };
     QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }

@@ -1,6 +1,7 @@
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/entities/state/entity_navigator.h"
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/features/calendar/state/calendar_events.h"
@@ -38,10 +39,19 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
     if (!alive || !context || !chosen)
         co_return;
     if (chosen->toString() == QLatin1String("note")) {
+        // The screen that asked, not the menu's anchor: the note opens while that is shown.
+        QPointer<QWidget> screen = context;
+        for (QWidget *up = context; up; up = up->parentWidget())
+            if (up->objectName() == QLatin1String("calendarScreen"))
+                screen = up;
         auto making = notes.noteForEvent(event);
         const std::optional<QString> noteId = co_await std::move(making);
-        if (alive && context && noteId)
-            panels::openNoteInDetailPanel(*container, *noteId);
+        if (alive && screen && screen->isVisible() && noteId) {
+            const std::shared_ptr<const entities::EntityNavigator> navigator =
+                container->read(entities::entityNavigatorProvider);
+            if (navigator->push)
+                navigator->push(QStringLiteral("/notes/") + *noteId);
+        }
     } else if (chosen->toString() == QLatin1String("occurrences")) {
         auto showing = showNextOccurrences(context, *container, event);
         co_await std::move(showing);
@@ -98,6 +108,7 @@ TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
     actions.emptySlot = [state, anchor](const toolkit::time::LocalDateTime &at) {
         add_buttons::ComposerPreset preset;
         preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
+        preset.initialTime = QTime(at.hour, at.minute);
         toolkit::async::runDetached(compose(anchor, state, preset), QStringLiteral("[Calendar] composer"));
     };
     actions.eventMenu = [state, anchor](const GoogleCalendarEvent &event, const QPoint &at) {

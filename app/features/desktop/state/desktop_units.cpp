@@ -68,8 +68,6 @@ const ts::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>> l
     QStringLiteral("launchAtStartupEntryProvider"), ts::Life::Kept);
 const ts::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider(
     QStringLiteral("launchAtStartupProvider"), ts::Life::Kept);
-const ts::NotifierUnit<AutoUpdateEnabledNotifier> autoUpdateEnabledProvider(
-    QStringLiteral("autoUpdateEnabledProvider"), ts::Life::Kept);
 
 namespace {
 
@@ -98,7 +96,5 @@ void LaunchAtStartupRow::writeDevice(const ts::Ref &ref, bool enabled)
 }
 const ts::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider(
     QStringLiteral("completionSoundsProvider"), ts::Life::Kept);
-const ts::NotifierUnit<UpdateController> updateControllerProvider(
-    QStringLiteral("updateControllerProvider"), ts::Life::Kept);
 
 } // namespace desktop

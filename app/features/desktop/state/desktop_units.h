@@ -1,7 +1,7 @@
 #pragma once
 // The desktop integration's units: the quick-add and scratch-pad request counters, the
 // scratch pad's visibility, the global shortcut bindings, the tray and launch-at-start-up
-// switches, the completion-sounds switch and the update controller.
+// switches and the completion-sounds switch.
 
 #include "app/components/preferences/state/mirrored_setting.h"
 #include "app/core/platform/launch_at_startup.h"
@@ -94,34 +94,12 @@ struct LaunchAtStartupRow {
     static bool readDevice(const toolkit::state::Ref &ref);
     static void writeDevice(const toolkit::state::Ref &ref, bool enabled);
 };
-// The updater's switch, this device's alone.
-struct AutoUpdateRow {
-    using Codec = preferences::BoolCodec;
-    static constexpr const char *kLocalKey = "auto_update_enabled";
-    static constexpr const char *kServerKey = nullptr;
-    static constexpr const char *kTag = "AutoUpdate";
-    static constexpr const char *kCacheWriteLine = "[AutoUpdate] pref write failed: ";
-    static constexpr const char *kReadFailureLine = "[AutoUpdate] pref read failed: ";
-    static constexpr auto kBuild = preferences::SettingBuild::fixedDefault;
-    static constexpr auto kLoad = preferences::SettingLoad::mirror;
-    static constexpr auto kSet = preferences::SettingSet::device;
-    static bool defaultValue() { return true; }
-};
 
 using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
 using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
 using SystemTrayEnabledNotifier = preferences::MirroredSetting<SystemTrayRow>;
 using LaunchAtStartupNotifier = preferences::MirroredSetting<LaunchAtStartupRow>;
-using AutoUpdateEnabledNotifier = preferences::MirroredSetting<AutoUpdateRow>;
 using CompletionSoundsNotifier = preferences::MirroredSetting<CompletionSoundsRow>;
-
-enum class UpdatePhase { idle, checking, available, downloading, readyToInstall, failed };
-
-// The auto-update controller; this desktop has no updater service, so it stays idle.
-class UpdateController final : public toolkit::state::Notifier<UpdatePhase> {
-protected:
-    UpdatePhase build() override { return UpdatePhase::idle; }
-};
 
 extern const toolkit::state::NotifierUnit<RequestCounter> quickAddTaskTriggerProvider;
 extern const toolkit::state::NotifierUnit<RequestCounter> scratchPadFocusRequestProvider;
@@ -139,9 +117,7 @@ extern const toolkit::state::ComputedUnit<bool> closeHidesToTrayProvider;
 extern const toolkit::state::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>>
     launchAtStartupEntryProvider;
 extern const toolkit::state::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider;
-extern const toolkit::state::NotifierUnit<AutoUpdateEnabledNotifier> autoUpdateEnabledProvider;
 // Whether completion sounds play; the audio service follows it.
 extern const toolkit::state::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider;
-extern const toolkit::state::NotifierUnit<UpdateController> updateControllerProvider;
 
 } // namespace desktop

@@ -106,13 +106,5 @@ QList<QWidget *> desktopSettingsRows(toolkit::state::Container &container)
     return (new DesktopSettingsRows(container))->rows();
 }
 
-QList<QWidget *> autoUpdateRows(toolkit::state::Container &container)
-{
-    return {settings::switchRowFor(container, autoUpdateEnabledProvider, QStringLiteral("autoUpdateRow"),
-                                   QStringLiteral("Automatic updates"),
-                                   QStringLiteral("Download and install new versions automatically. When off, you "
-                                                  "choose when to update."),
-                                   QStringLiteral("[AutoUpdate] set"))};
-}
 
 } // namespace desktop

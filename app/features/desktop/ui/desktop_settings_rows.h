@@ -73,7 +73,5 @@ private:
 };
 
 [[nodiscard]] QList<QWidget *> desktopSettingsRows(toolkit::state::Container &container);
-// "Automatic updates": whether new versions download by themselves, this device's choice alone.
-[[nodiscard]] QList<QWidget *> autoUpdateRows(toolkit::state::Container &container);
 
 } // namespace desktop

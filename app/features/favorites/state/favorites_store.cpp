@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/api/http_types.h"
 #include "app/core/edits/optimistic_edit.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
@@ -57,7 +58,7 @@ QCoro::Task<Favorite> FavoriteRepository::addFavorite(QString entityId, Favorite
 QCoro::Task<> FavoriteRepository::removeFavorite(QString entityId, FavoriteType type) const
 {
     auto call = api::guardApi(
-        m_client->del(QStringLiteral("/favorites/") + wire(type) + QLatin1Char('/') + entityId));
+        m_client->del(QStringLiteral("/favorites/") + wire(type) + QLatin1Char('/') + api::pathSegment(entityId)));
     (void)co_await std::move(call);
 }
 

@@ -242,11 +242,15 @@ void FavoritesScreen::moveFavorite(int from, int to)
     const QList<Favorite> ordered = movedFavorites(store.current(), m_items, from, to);
     toolkit::async::runDetached(
         [](ts::Container &container, QList<Favorite> ordered) -> QCoro::Task<> {
+            FavoritesNotifier &store = container.notifier(favoritesProvider);
+            // The window's units, and the container with them, may be gone by the reply.
+            const auto alive = store.lifetime();
             try {
-                auto reordering = container.notifier(favoritesProvider).reorder(std::move(ordered));
+                auto reordering = store.reorder(std::move(ordered));
                 co_await std::move(reordering);
             } catch (...) {
-                feedback::showOperationError(container, std::current_exception());
+                if (alive)
+                    feedback::showOperationError(container, std::current_exception());
             }
         }(m_container, ordered),
         QStringLiteral("[FavoritesScreen] reorder"));
@@ -263,22 +267,31 @@ void FavoritesScreen::removeFavoriteWithUndo(int index)
                               .value_or(index);
     toolkit::async::runDetached(
         [](ts::Container &container, Favorite removed, int fullIndex) -> QCoro::Task<> {
+            FavoritesNotifier &store = container.notifier(favoritesProvider);
+            // The window's units, and the container with them, may be gone by the reply.
+            const auto alive = store.lifetime();
             try {
-                auto removing = container.notifier(favoritesProvider).remove(removed.entityId, removed.type);
+                auto removing = store.remove(removed.entityId, removed.type);
                 co_await std::move(removing);
             } catch (...) {
-                feedback::showFailureToast(container.notifier(feedback::currentToastProvider),
-                                           std::current_exception());
+                if (alive)
+                    feedback::showFailureToast(container.notifier(feedback::currentToastProvider),
+                                               std::current_exception());
                 co_return;
             }
+            if (!alive)
+                co_return;
             ts::Container *target = &container;
             container.notifier(feedback::currentToastProvider)
                 .present(feedback::ToastMessage(
                     QStringLiteral("Removed from favorites"), feedback::ToastTone::destructive,
                     feedback::ToastAction::undoWith([target, removed, fullIndex]() -> QCoro::Task<> {
                         FavoritesNotifier &store = target->notifier(favoritesProvider);
+                        const auto storeAlive = store.lifetime();
                         auto adding = store.add(removed.entityId, removed.type);
                         co_await std::move(adding);
+                        if (!storeAlive)
+                            co_return;
                         auto reordering = target->notifier(favoritesProvider)
                                               .reorder(favoritesWithItemAt(target->notifier(favoritesProvider).current(),
                                                                            removed.entityId, removed.type, fullIndex));

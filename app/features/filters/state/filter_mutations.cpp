@@ -1,6 +1,7 @@
 #include "app/features/filters/state/filter_mutations.h"
 
 #include "app/core/api/api_client_units.h"
+#include "app/core/api/http_types.h"
 #include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
@@ -32,8 +33,10 @@ QCoro::Task<PinnedFilter> sendFilter(FilterWrites writes, repositories::WriteCal
     QCoro::Task<JsonText> sending = repositories::sendWrite(writes.client, std::move(call));
     const JsonText body = co_await std::move(sending);
     PinnedFilter filter = models::fromJson<PinnedFilter>(body.tree());
-    QCoro::Task<> caching =
-        repositories::cacheUpsert(writes.cache, scope, QStringLiteral("filter"), std::move(id), body.tree());
+    // The server has it: a cache that fails to follow is stale, and the write no failure.
+    QCoro::Task<> caching = repositories::followInCache(
+        repositories::cacheUpsert(writes.cache, scope, QStringLiteral("filter"), std::move(id), body.tree()),
+        QStringLiteral("[FilterMutations] Save"));
     co_await std::move(caching);
     co_return filter;
 }
@@ -48,9 +51,12 @@ QCoro::Task<bool> removeFilter(FilterWrites writes, QString id)
 {
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(writes.cache);
     QCoro::Task<JsonText> sending = repositories::sendWrite(
-        writes.client, repositories::WriteCall{QStringLiteral("DELETE"), QStringLiteral("/filters/") + id, {}});
+        writes.client,
+        repositories::WriteCall{QStringLiteral("DELETE"), QStringLiteral("/filters/") + api::pathSegment(id), {}});
     (void)co_await std::move(sending);
-    QCoro::Task<> uncaching = repositories::cacheRemove(writes.cache, scope, QStringLiteral("filter"), std::move(id));
+    QCoro::Task<> uncaching = repositories::followInCache(
+        repositories::cacheRemove(writes.cache, scope, QStringLiteral("filter"), std::move(id)),
+        QStringLiteral("[FilterMutations] Delete"));
     co_await std::move(uncaching);
     co_return true;
 }
@@ -115,7 +121,8 @@ QCoro::Task<PinnedFilter> FilterMutations::updateFilter(QString id, models::Upda
     const auto send = [writes, id, request] {
         return sendFilter(
             writes,
-            repositories::WriteCall{QStringLiteral("PUT"), QStringLiteral("/filters/") + id, models::toJson(request)},
+            repositories::WriteCall{QStringLiteral("PUT"), QStringLiteral("/filters/") + api::pathSegment(id),
+                                    models::toJson(request)},
             id);
     };
     const std::optional<PinnedFilter> before = findIn(list.current(), id);

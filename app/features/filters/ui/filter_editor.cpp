@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,7 +131,9 @@ const QList<FilterSwatch> &filterSwatches()
 
 FilterEditor::FilterEditor(ts::Container &container, std::optional<models::PinnedFilter> filter,
                            overlay::Surface &surface, QWidget *parent)
-    : QWidget(parent), m_container(container), m_filter(std::move(filter)), m_surface(surface), m_watch(container)
+    : QWidget(parent), m_container(container), m_filter(std::move(filter))
+    , m_newId(m_filter ? QString() : QUuid::createUuid().toString(QUuid::WithoutBraces)), m_surface(surface)
+    , m_watch(container)
 {
     setObjectName(QStringLiteral("filterEditor"));
     m_initial = initialDraftOf(m_filter);
@@ -465,19 +468,19 @@ void FilterEditor::save()
     syncBar();
     toolkit::async::runDetached(
         [](FilterEditor *self, toolkit::async::Lifetime::Guard alive, ts::Container &container,
-           std::optional<QString> id, QString key, FilterFields fields) -> QCoro::Task<> {
+           std::optional<QString> id, QString newId, QString key, FilterFields fields) -> QCoro::Task<> {
             FilterDrafts &drafts = container.notifier(filterDraftsProvider);
             const auto draftsAlive = drafts.lifetime();
             std::optional<models::PinnedFilter> saved;
             QCoro::Task<> guarded = feedback::ErrorSnackbar::guard(
-                self, container, [&container, &saved, id, fields]() -> QCoro::Task<> {
+                self, container, [&container, &saved, id, newId, fields]() -> QCoro::Task<> {
                     FilterMutations &writes = container.notifier(filterMutationsProvider);
                     if (id) {
                         QCoro::Task<models::PinnedFilter> updating = writes.updateFilter(
                             *id, models::UpdatePinnedFilterRequest{fields.name.trimmed(), fields.color, fields.criteria(), {}});
                         saved = co_await std::move(updating);
                     } else {
-                        models::CreatePinnedFilterRequest request{fields.name.trimmed(), fields.color, fields.criteria(), {}};
+                        models::CreatePinnedFilterRequest request{fields.name.trimmed(), fields.color, fields.criteria(), newId};
                         QCoro::Task<models::PinnedFilter> creating = writes.createFilter(std::move(request));
                         saved = co_await std::move(creating);
                     }
@@ -494,8 +497,8 @@ void FilterEditor::save()
                 co_return;
             }
             self->syncBar();
-        }(this, m_lifetime.guard(), m_container, m_filter ? std::optional(m_filter->id) : std::nullopt, draftKey(),
-          m_fields),
+        }(this, m_lifetime.guard(), m_container, m_filter ? std::optional(m_filter->id) : std::nullopt, m_newId,
+          draftKey(), m_fields),
         QStringLiteral("[FilterEditor] save"));
 }
 

@@ -72,6 +72,8 @@ private:
 
     toolkit::state::Container &m_container;
     std::optional<models::PinnedFilter> m_filter;
+    // A new filter's id, made once: a Save tried again after a lost reply is the same filter.
+    QString m_newId;
     overlay::Surface &m_surface;
     FilterFields m_fields;
     PinnedFilterDraft m_initial;

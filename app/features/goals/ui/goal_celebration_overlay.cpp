@@ -1,6 +1,7 @@
 #include "app/features/goals/ui/goal_celebration_overlay.h"
 
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/overlay/ui/blur_sprite.h"
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -28,9 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QColor kGold(0xB5, 0x8A, 0x4C);
-const QColor kGoldLight(0xD9, 0xB8, 0x7E);
-const QColor kGoldDark(0x8E, 0x66, 0x32);
-const QColor kCheck(0xFD, 0xFB, 0xF6);
 constexpr double kMainMs = 1500;
 constexpr double kConfettiMs = 6000;
 constexpr double kCountMs = 900;
@@ -362,73 +360,111 @@ void GoalCelebrationOverlay::paintConfetti(QPainter &painter, qreal backdrop)
 void GoalCelebrationOverlay::paintBadge(QPainter &painter, QPointF centre, qreal side)
 {
     const double t = progress();
-    const double p1 = m_still ? 1.0 : interval(t, 0.1, 0.22);
-    const double p2 = m_still ? 1.0 : interval(t, 0.4, 0.74);
-    const double scale = m_still ? 1.0 : badgeScale(t);
-    if (p1 <= 0)
-        return;
-    qreal r = 0.82 * side / 2;
-    painter.save();
-    if (p2 > 0 && p2 < 1) {
-        QColor ring = kGold;
-        ring.setAlphaF(float((1 - p2) * 0.45 * p1));
-        painter.setPen(QPen(ring, 2.5));
-        painter.setBrush(Qt::NoBrush);
-        const qreal radius = (1 + 1.3 * p2) * r;
-        painter.drawEllipse(centre, radius, radius);
+    const GoalMedalLook look{m_still ? 1.0 : badgeScale(t), m_still ? 1.0 : interval(t, 0.1, 0.22),
+                             m_still ? 1.0 : interval(t, 0.4, 0.74)};
+    paintGoalMedal(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), look);
+}
+
+namespace {
+
+const QColor kMedalBody(0xB5, 0x8A, 0x4C);
+const QColor kMedalWarm(0xEF, 0x9A, 0x8A);
+const QColor kMedalDeep(0xC4, 0x5A, 0x47);
+const QColor kMedalCheck(0xFD, 0xFB, 0xF6);
+
+QColor mixed(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+// The shadow's picture, blurred once per radius.
+const overlay::BlurSprite &medalShadow(double radius)
+{
+    static double made = -1;
+    static overlay::BlurSprite sprite;
+    if (radius != made) {
+        QPainterPath circle;
+        circle.addEllipse(QPointF(0, 0), radius, radius);
+        sprite = overlay::makeBlurSprite(circle, 10, Qt::black);
+        made = radius;
     }
-    r *= scale;
-    if (p1 < 1)
-        painter.setOpacity(painter.opacity() * p1);
+    return sprite;
+}
+
+// Everything under the halo, at full opacity.
+void paintMedalBody(QPainter &painter, QPointF c, double r, double scale)
+{
     if (scale > 0.9) {
-        // The soft shadow is blurred once per size, then only drawn.
-        const int radius = int(std::round(0.98 * r));
-        if (radius != m_shadowRadius) {
-            const int blur = 10;
-            const int extent = 2 * (radius + 2 * blur);
-            const qreal dpr = devicePixelRatioF();
-            QPixmap shadow(QSize(extent, extent) * dpr);
-            shadow.setDevicePixelRatio(dpr);
-            shadow.fill(Qt::transparent);
-            QPainter blurred(&shadow);
-            blurred.setRenderHint(QPainter::Antialiasing);
-            QRadialGradient soft(QPointF(extent / 2.0, extent / 2.0), radius + blur);
-            soft.setColorAt(0, QColor(0, 0, 0, 255));
-            soft.setColorAt(qreal(radius - blur) / (radius + blur), QColor(0, 0, 0, 255));
-            soft.setColorAt(1, QColor(0, 0, 0, 0));
-            blurred.setPen(Qt::NoPen);
-            blurred.setBrush(soft);
-            blurred.drawEllipse(QPointF(extent / 2.0, extent / 2.0), radius + blur, radius + blur);
-            blurred.end();
-            m_shadow = shadow;
-            m_shadowRadius = radius;
-        }
-        const qreal before = painter.opacity();
-        painter.setOpacity(before * 0.16 * std::clamp((scale - 0.9) / 0.1, 0.0, 1.0));
-        const QSizeF size = QSizeF(m_shadow.size()) / m_shadow.devicePixelRatio();
-        painter.drawPixmap(QPointF(centre.x() - size.width() / 2, centre.y() + 0.1 * r - size.height() / 2), m_shadow);
-        painter.setOpacity(before);
+        const double radius = std::round(0.98 * r * 4) / 4;
+        overlay::drawBlurSprite(painter, medalShadow(radius), c + QPointF(0, 0.1 * r), 1,
+                                0.16 * std::clamp((scale - 0.9) / 0.1, 0.0, 1.0));
     }
-    QRadialGradient disc(centre - QPointF(r * 0.35, r * 0.4), r * 1.6);
-    disc.setColorAt(0.0, kGoldLight);
-    disc.setColorAt(0.6, kGold);
-    disc.setColorAt(1.0, kGoldDark);
+    QRadialGradient body(c + QPointF(-0.3 * r, -0.4 * r), r);
+    body.setColorAt(0, mixed(kMedalBody, kMedalWarm, 0.25));
+    body.setColorAt(0.6, kMedalBody);
+    body.setColorAt(1, kMedalDeep);
+    body.setSpread(QGradient::PadSpread);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(disc);
-    painter.drawEllipse(centre, r, r);
-    QColor inner = kGoldLight;
-    inner.setAlphaF(0.7f);
-    painter.setPen(QPen(inner, std::max(1.0, r * 0.02)));
+    painter.setBrush(body);
+    painter.drawEllipse(c, r, r);
+    QColor rim = kMedalDeep;
+    rim.setAlphaF(0.5f);
+    painter.setPen(QPen(rim, 0.07 * r));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, 0.8 * r, 0.8 * r);
+    painter.drawEllipse(c, 0.8 * r, 0.8 * r);
     QPainterPath check;
-    check.moveTo(centre + QPointF(-0.34 * r, 0.02 * r));
-    check.lineTo(centre + QPointF(-0.06 * r, 0.28 * r));
-    check.lineTo(centre + QPointF(0.38 * r, -0.26 * r));
-    QColor mark = kCheck;
+    check.moveTo(c + QPointF(-0.34 * r, 0.02 * r));
+    check.lineTo(c + QPointF(-0.06 * r, 0.28 * r));
+    check.lineTo(c + QPointF(0.38 * r, -0.26 * r));
+    QColor mark = kMedalCheck;
     mark.setAlphaF(0.95f);
     painter.setPen(QPen(mark, 0.14 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(check);
+}
+
+} // namespace
+
+void paintGoalMedal(QPainter &painter, const QRectF &box, const GoalMedalLook &look)
+{
+    if (look.opacity <= 0)
+        return;
+    const QPointF c = box.center();
+    const double big = std::min(box.width(), box.height()) / 2 * 0.82;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (look.haloProgress > 0 && look.haloProgress < 1) {
+        QColor ring = kMedalBody;
+        ring.setAlphaF(float((1 - look.haloProgress) * 0.45 * look.opacity));
+        painter.setPen(QPen(ring, 2.5 * (1 - look.haloProgress)));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = (1 + 1.3 * look.haloProgress) * big;
+        painter.drawEllipse(c, radius, radius);
+    }
+    const double r = big * look.scale;
+    if (r <= 0) {
+        painter.restore();
+        return;
+    }
+    if (look.opacity >= 1) {
+        paintMedalBody(painter, c, r, look.scale);
+        painter.restore();
+        return;
+    }
+    // Faded as one picture: the layer over the square of side 2r round the centre, grown by r.
+    const QRectF layer(c.x() - 2 * r, c.y() - 2 * r, 4 * r, 4 * r);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage picture((layer.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    {
+        QPainter inner(&picture);
+        inner.setRenderHint(QPainter::Antialiasing);
+        inner.translate(-layer.topLeft());
+        paintMedalBody(inner, c, r, look.scale);
+    }
+    painter.setOpacity(painter.opacity() * look.opacity);
+    painter.drawImage(layer.topLeft(), picture);
     painter.restore();
 }
 

@@ -22,6 +22,16 @@ class QVariantAnimation;
 
 namespace goals {
 
+// The medal of an achieved goal at a moment of its entrance (scale, opacity and halo 1: still).
+struct GoalMedalLook {
+    double scale = 1;
+    double opacity = 1;
+    double haloProgress = 1;
+};
+// The halo ring while the halo runs, then the shadow, the body, the rim and the check, in a
+// layer faded as one while the opacity is below 1; centred in the box.
+void paintGoalMedal(QPainter &painter, const QRectF &box, const GoalMedalLook &look);
+
 class GoalCelebrationOverlay final : public QWidget {
 public:
     GoalCelebrationOverlay(QWidget *window, toolkit::state::Container &container);
@@ -91,8 +101,6 @@ private:
     QList<CelebrationTile> m_tiles;
     std::optional<models::GoalTaskProgress> m_tasks;
     std::pair<qsizetype, qsizetype> m_milestones{0, 0};
-    QPixmap m_shadow;
-    int m_shadowRadius = -1;
     std::unique_ptr<toolkit::state::Watch> m_goalWatch;
     toolkit::state::Watch m_watch; // last
 };

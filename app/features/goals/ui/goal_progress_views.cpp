@@ -114,10 +114,11 @@ void paintGoalProgressChart(QPainter &painter, const QRectF &rect, const QList<d
         drawn = &points;
     }
     const double step = rect.width() / double(drawn->size() - 1);
-    const double safeScale = scale > 0 ? scale : 1;
     QPainterPath line;
     for (qsizetype i = 0; i < drawn->size(); ++i) {
-        const double share = std::clamp((*drawn)[i] / safeScale, 0.0, 1.0);
+        // A maximum of 0 (or a value that is not a number) draws at the bottom, never at NaN.
+        const double ratio = scale > 0 ? (*drawn)[i] / scale : 0.0;
+        const double share = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : (ratio > 0 ? 1.0 : 0.0);
         const QPointF point(rect.left() + double(i) * step, rect.bottom() - share * rect.height());
         if (i == 0)
             line.moveTo(point);

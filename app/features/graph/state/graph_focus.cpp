@@ -18,7 +18,7 @@ void setGraphFocus(ts::Container &container, std::optional<QString> entityKey)
 
 bool graphScreenAvailable()
 {
-    return false;
+    return true;
 }
 
 } // namespace graph

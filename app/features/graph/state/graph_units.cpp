@@ -191,6 +191,12 @@ void showEverything(ts::Container &container)
     container.notifier(graphShowOnlyConnectedProvider).set(false);
 }
 
+void selectGraphDensity(ts::Container &container, models::GraphDensity density)
+{
+    container.notifier(graphDensityProvider).set(density);
+    container.notifier(graphWalkProvider).set(GraphWalkState());
+}
+
 // ---- what the screen shows -----------------------------------------------------------------
 
 namespace {

@@ -154,6 +154,9 @@ extern const toolkit::state::NotifierUnit<GraphSwitchNotifier> graphShowWeakProv
 void resetGraphFilters(toolkit::state::Container &container);
 // The empty state's "Show everything": the filters reset, and the unconnected items shown.
 void showEverything(toolkit::state::Container &container);
+// The scope control's choice: the density, and the walk back at its start (no history, the whole
+// workspace).
+void selectGraphDensity(toolkit::state::Container &container, models::GraphDensity density);
 
 // ---- what the screen shows -----------------------------------------------------------------
 

@@ -135,7 +135,7 @@ void paintCheckInRing(QPainter &painter, const QRectF &square, const Habit &habi
             painter.drawEllipse(circle);
             if (look.fraction > 0) {
                 painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-                painter.drawArc(circle, 90 * 16, -int(std::round(look.fraction * 360 * 16)));
+                painter.drawArc(circle, 90 * 16, -int(std::round(std::clamp(look.fraction, 0.0, 1.0) * 360 * 16)));
             }
             if (number)
                 paintNumber(painter, area, *number, ink);
@@ -162,7 +162,7 @@ void paintCheckInRing(QPainter &painter, const QRectF &square, const Habit &habi
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
         // From the top, clockwise.
-        painter.drawArc(circle, 90 * 16, -int(std::round(look.fraction * 360 * 16)));
+        painter.drawArc(circle, 90 * 16, -int(std::round(std::clamp(look.fraction, 0.0, 1.0) * 360 * 16)));
     }
     if (number)
         painter.drawPixmap(square.topLeft(),

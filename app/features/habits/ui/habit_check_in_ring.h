@@ -26,8 +26,9 @@ struct RingLook {
     double scale = 1;
 };
 
-// The completion burst spreads past the ring: its particles end 0.9 ring sizes from the middle.
-inline constexpr qreal kRingBurstScale = 1.8;
+// The completion burst spreads past the ring: its particles end 1.1 burst sizes, 0.88 ring sizes,
+// from the middle.
+inline constexpr qreal kRingBurstScale = 0.8;
 
 // Stroke 4 px from 56 px, else 3.
 [[nodiscard]] int ringStrokeWidth(int size);

@@ -356,7 +356,7 @@ void HabitRowDelegate::setSwipe(const QString &id, qreal offset, std::optional<s
 QRect HabitRowDelegate::burstRect(const QRect &row) const
 {
     const QPointF centre = QRectF(partRect(row, HabitRowPart::ring)).center();
-    const qreal half = m_style.ringSize * kRingBurstScale / 2 + 2;
+    const qreal half = motion::burstReach(m_style.ringSize * kRingBurstScale) + 2;
     return QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half).toAlignedRect();
 }
 
@@ -369,7 +369,7 @@ void HabitRowDelegate::paintBurst(QPainter &painter, const QRect &row, const Hab
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QPointF centre = QRectF(partRect(row, HabitRowPart::ring)).center();
-    const QColor color = ringColor(habit);
+    const QColor color = motion::burstColor(ringColor(habit), burst.value);
     for (const motion::BurstParticle &dot :
          motion::burstParticles(burst.value, *burst.directions, m_style.ringSize * kRingBurstScale)) {
         painter.setBrush(withAlpha(color, dot.opacity));

@@ -4,6 +4,7 @@
 #include "app/features/assistant/assistant_module.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/panels/ui/assistant_chat_placeholder.h"
+#include "app/features/panels/ui/assistant_content_host.h"
 #include "app/features/panels/ui/resizable_side_panel.h"
 
 #include <QHBoxLayout>
@@ -28,9 +29,21 @@ AssistantDock::~AssistantDock()
     m_watch.clear();
 }
 
+AssistantContentHost *AssistantDock::host() const
+{
+    return m_panel ? dynamic_cast<AssistantContentHost *>(m_panel->content()) : nullptr;
+}
+
 AssistantChatPlaceholder *AssistantDock::chatView() const
 {
-    return m_panel ? dynamic_cast<AssistantChatPlaceholder *>(m_panel->content()) : nullptr;
+    AssistantContentHost *held = host();
+    return held ? dynamic_cast<AssistantChatPlaceholder *>(held->content()) : nullptr;
+}
+
+bool AssistantDock::showsHistory() const
+{
+    AssistantContentHost *held = host();
+    return held ? held->showsHistory() : m_showHistory;
 }
 
 QSize AssistantDock::sizeHint() const
@@ -47,6 +60,7 @@ void AssistantDock::apply()
 {
     const PanelLayout panels = m_container.read(panelLayoutCoordinatorProvider);
     if (!panels.assistantFits) {
+        m_showHistory = showsHistory();
         delete m_escape.data();
         updateGeometry();
         return;
@@ -65,21 +79,14 @@ void AssistantDock::apply()
         return;
     }
     m_panel = new ResizableSidePanel(std::move(inputs), [this]() -> QWidget * {
-        AssistantChatPlaceholder::Actions actions;
-        actions.close = [this] { close(); };
-        actions.toggleHistory = [this] { toggleHistory(); };
-        actions.newConversation = [this] {
-            m_container.notifier(assistant::aiPanelSessionIdProvider).set(std::nullopt);
-            setShowHistory(false);
-        };
-        auto *chat = new AssistantChatPlaceholder(std::move(actions));
+        auto *chat = new AssistantContentHost(m_container, AssistantContentInputs{true, [this] { close(); }});
         chat->setShowHistory(m_showHistory);
         return chat;
     });
     m_panel->setObjectName(QStringLiteral("assistantPanel"));
     m_escape = new structure::EscapeToClose(
         [this] {
-            if (m_showHistory)
+            if (showsHistory())
                 toggleHistory();
             else
                 close();
@@ -99,14 +106,14 @@ void AssistantDock::close()
 
 void AssistantDock::toggleHistory()
 {
-    setShowHistory(!m_showHistory);
+    setShowHistory(!showsHistory());
 }
 
 void AssistantDock::setShowHistory(bool show)
 {
     m_showHistory = show;
-    if (AssistantChatPlaceholder *chat = chatView())
-        chat->setShowHistory(show);
+    if (AssistantContentHost *held = host())
+        held->setShowHistory(show);
 }
 
 } // namespace panels

@@ -18,15 +18,18 @@ class EscapeToClose;
 namespace panels {
 
 class AssistantChatPlaceholder;
+class AssistantContentHost;
 
 class AssistantDock final : public QWidget {
 public:
     explicit AssistantDock(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~AssistantDock() override;
 
-    [[nodiscard]] bool showsHistory() const { return m_showHistory; }
+    [[nodiscard]] bool showsHistory() const;
     [[nodiscard]] ResizableSidePanel *panel() const { return m_panel; }
-    // The chat view; null while the assistant does not fit (or before the panel first had room).
+    // The content; null while the assistant does not fit (or before the panel first had room).
+    [[nodiscard]] AssistantContentHost *host() const;
+    // The placeholder content (none once the assistant set its own).
     [[nodiscard]] AssistantChatPlaceholder *chatView() const;
 
     [[nodiscard]] QSize sizeHint() const override;

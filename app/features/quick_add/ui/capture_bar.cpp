@@ -39,9 +39,12 @@ CaptureBarPlacement placementOf(const add_buttons::ComposerPreset &preset)
     p.areaId = preset.areaId;
     p.projectId = preset.projectId;
     p.sectionId = preset.sectionId;
-    if (preset.initialDate)
-        p.date = LocalDateTime(toolkit::time::LocalDate(preset.initialDate->year(), preset.initialDate->month(),
-                                                        preset.initialDate->day()));
+    if (preset.initialDate) {
+        const toolkit::time::LocalDate day(preset.initialDate->year(), preset.initialDate->month(),
+                                           preset.initialDate->day());
+        p.date = preset.initialTime ? LocalDateTime(day, preset.initialTime->hour(), preset.initialTime->minute())
+                                    : LocalDateTime(day);
+    }
     if (preset.itemType)
         p.itemType = *preset.itemType == add_buttons::ComposerItemType::note ? models::QuickAddItemType::note
                                                                               : models::QuickAddItemType::task;

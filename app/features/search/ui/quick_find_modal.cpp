@@ -66,10 +66,9 @@ constexpr char32_t kCommandGlyph = 0xE15F; // chevron_right
 constexpr char32_t kOfflineGlyph = 0xE173; // cloud_off
 constexpr char32_t kFailedGlyph = 0xE238; // error_outline
 constexpr char32_t kRecentGlyph = 0xE314; // history
-constexpr char32_t kCompletedOffGlyph = 0xF634;
-constexpr char32_t kCompletedOnGlyph = 0xF635;
-constexpr char32_t kArchivedOffGlyph = 0xEE82;
-constexpr char32_t kArchivedOnGlyph = 0xF56F;
+// Each switch shows its state: an empty box while off, a ticked one while on.
+constexpr char32_t kSwitchOffGlyph = 0xE158; // check_box_outline_blank
+constexpr char32_t kSwitchOnGlyph = 0xE157;  // check_box
 
 QString routeOf(const char *route)
 {
@@ -239,12 +238,12 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     auto *completed = new controls::ChoiceChip(
         QStringLiteral("Include completed"), false,
         [state] { state->notifier(includeCompletedTasksProvider).flip(); }, m_chips);
-    completed->setIcons(kCompletedOffGlyph, kCompletedOnGlyph);
+    completed->setIcons(kSwitchOffGlyph, kSwitchOnGlyph);
     chipFlow->addWidget(completed);
     auto *archived = new controls::ChoiceChip(
         QStringLiteral("Include archived"), false, [state] { state->notifier(includeArchivedProvider).flip(); },
         m_chips);
-    archived->setIcons(kArchivedOffGlyph, kArchivedOnGlyph);
+    archived->setIcons(kSwitchOffGlyph, kSwitchOnGlyph);
     chipFlow->addWidget(archived);
     m_chips->hide();
     column->addWidget(m_chips);

@@ -3,6 +3,7 @@
 // platform when the footer first shows and kept for the run. Until it arrives the footer draws
 // nothing; a footer gone before the answer stores nothing.
 
+#include "app/core/platform/package_info.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
@@ -13,10 +14,7 @@
 
 namespace settings {
 
-// What the platform says about the installed application.
-struct PackageInfo {
-    QString version;
-};
+using platform::PackageInfo;
 
 // How the footer asks for the package information; tests hold the answer back or fail it.
 using PackageInfoSource = std::function<QCoro::Task<PackageInfo>()>;
@@ -31,8 +29,7 @@ protected:
 
 extern const toolkit::state::NotifierUnit<PackageInfoSourceNotifier> packageInfoSourceProvider;
 
-// The application's own information: the version it was built as, read once per run.
-[[nodiscard]] PackageInfo installedPackageInfo();
+using platform::installedPackageInfo;
 
 // "Varnoset " and the version, as given.
 [[nodiscard]] QString versionFooterText(const QString &version);

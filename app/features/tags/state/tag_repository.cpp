@@ -2,12 +2,11 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/api/http_types.h"
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
-#include "toolkit/async/stack_trace.h"
-#include "toolkit/log/log.h"
 
 namespace tags {
 
@@ -20,16 +19,7 @@ using toolkit::json::JsonText;
 const QString kTagKind = QStringLiteral("tag");
 const QString kAssociationKind = QStringLiteral("entity_tag_association");
 
-// The server made the change; a cache that failed to follow it is only stale.
-QCoro::Task<> followInCache(QCoro::Task<> writing, QString what)
-{
-    try {
-        co_await std::move(writing);
-    } catch (const std::exception &) {
-        appLog(QStringLiteral("[TagRepository] ") + what + QStringLiteral(" cache write failed (ignored): ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-}
+using repositories::followInCache;
 
 Json idArray(const QStringList &ids)
 {
@@ -47,7 +37,7 @@ QCoro::Task<Tag> sendTagUpdate(std::shared_ptr<api::HttpClient> client,
     const JsonText reply = co_await std::move(sending);
     Tag tag = api::decodeReply<Tag>(reply);
     QCoro::Task<> caching = followInCache(
-        repositories::cacheUpsert(cache, scope, kTagKind, id, reply.tree()), QStringLiteral("Update"));
+        repositories::cacheUpsert(cache, scope, kTagKind, id, reply.tree()), QStringLiteral("[TagRepository] Update"));
     co_await std::move(caching);
     co_return tag;
 }
@@ -75,12 +65,12 @@ QCoro::Task<> sendTagDelete(std::shared_ptr<api::HttpClient> client,
 {
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
     QCoro::Task<JsonText> sending = repositories::sendWrite(
-        std::move(client), WriteCall{QStringLiteral("DELETE"), QStringLiteral("/tags/") + id, std::nullopt});
+        std::move(client), WriteCall{QStringLiteral("DELETE"), QStringLiteral("/tags/") + api::pathSegment(id), std::nullopt});
     (void)co_await std::move(sending);
     QCoro::Task<> removing = followInCache(repositories::cacheRemove(cache, scope, kTagKind, id),
-                                           QStringLiteral("Delete"));
+                                           QStringLiteral("[TagRepository] Delete"));
     co_await std::move(removing);
-    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, {id}), QStringLiteral("Delete"));
+    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, {id}), QStringLiteral("[TagRepository] Delete"));
     co_await std::move(pruning);
 }
 
@@ -89,7 +79,7 @@ QCoro::Task<models::MergeTagsResponse> sendTagMerge(std::shared_ptr<api::HttpCli
                                                     QString targetId, QStringList sourceIds)
 {
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
-    WriteCall call{QStringLiteral("POST"), QStringLiteral("/tags/") + targetId + QStringLiteral("/merge"),
+    WriteCall call{QStringLiteral("POST"), QStringLiteral("/tags/") + api::pathSegment(targetId) + QStringLiteral("/merge"),
                    Json{{"source_tag_ids", idArray(sourceIds)}}, true};
     QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
     const JsonText reply = co_await std::move(sending);
@@ -98,18 +88,18 @@ QCoro::Task<models::MergeTagsResponse> sendTagMerge(std::shared_ptr<api::HttpCli
     const Json tree = reply.tree();
     QCoro::Task<> caching = followInCache(
         repositories::cacheUpsert(cache, scope, kTagKind, targetId, tree.value("tag", Json::object())),
-        QStringLiteral("Merge"));
+        QStringLiteral("[TagRepository] Merge"));
     co_await std::move(caching);
     for (const QString &source : sourceIds) {
         if (source == targetId)
             continue;
         QCoro::Task<> removing = followInCache(repositories::cacheRemove(cache, scope, kTagKind, source),
-                                               QStringLiteral("Merge"));
+                                               QStringLiteral("[TagRepository] Merge"));
         co_await std::move(removing);
     }
     QSet<QString> gone(sourceIds.begin(), sourceIds.end());
     gone.remove(targetId);
-    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, gone), QStringLiteral("Merge"));
+    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, gone), QStringLiteral("[TagRepository] Merge"));
     co_await std::move(pruning);
     co_return merged;
 }
@@ -117,7 +107,7 @@ QCoro::Task<models::MergeTagsResponse> sendTagMerge(std::shared_ptr<api::HttpCli
 QCoro::Task<models::TagContents> fetchTagContents(std::shared_ptr<api::HttpClient> client, QString id)
 {
     QCoro::Task<JsonText> reading = repositories::sendRequest(
-        std::move(client), QStringLiteral("GET"), QStringLiteral("/search/tag-contents/") + id,
+        std::move(client), QStringLiteral("GET"), QStringLiteral("/search/tag-contents/") + api::pathSegment(id),
         std::nullopt, {});
     const JsonText reply = co_await std::move(reading);
     co_return api::decodeReply<models::TagContents>(reply,
@@ -132,7 +122,7 @@ QCoro::Task<Tag> sendTagCreate(std::shared_ptr<api::HttpClient> client,
     const JsonText reply = co_await std::move(sending);
     Tag tag = api::decodeReply<Tag>(reply, QStringLiteral("TagRepository.createTag"));
     QCoro::Task<> caching = followInCache(
-        repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply.tree()), QStringLiteral("Create"));
+        repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply.tree()), QStringLiteral("[TagRepository] Create"));
     co_await std::move(caching);
     co_return tag;
 }
@@ -176,13 +166,13 @@ QCoro::Task<> TagRepository::setEntityTags(models::TaggableEntityType kind, QStr
                                            QStringList tagIds) const
 {
     const QString path = QStringLiteral("/tags/") + models::enumNameText(kind)
-                         + QLatin1Char('/') + entityId;
+                         + QLatin1Char('/') + api::pathSegment(entityId);
     return sendEntityTags(client(), path, std::move(tagIds));
 }
 
 QCoro::Task<Tag> TagRepository::updateTag(QString id, models::UpdateTagRequest request) const
 {
-    WriteCall call{QStringLiteral("PUT"), QStringLiteral("/tags/") + id, models::toJson(request)};
+    WriteCall call{QStringLiteral("PUT"), QStringLiteral("/tags/") + api::pathSegment(id), models::toJson(request)};
     return sendTagUpdate(client(), cache(), std::move(id), std::move(call));
 }
 

@@ -56,7 +56,7 @@ const QList<TagContentItem> &itemsOf(const TagContents &contents, const QString 
 const QList<TagContentsGroupInfo> &tagContentsGroups()
 {
     static const QList<TagContentsGroupInfo> groups{
-        {QStringLiteral("Tasks"), QStringLiteral("task"), 0xF634, 0x046F84},
+        {QStringLiteral("Tasks"), QStringLiteral("task"), 0xE158, 0x046F84},
         {QStringLiteral("Notes"), QStringLiteral("note"), 0xEFAE, 0xCD6F03},
         {QStringLiteral("People"), QStringLiteral("person"), 0xF006C, 0x9B8369},
         {QStringLiteral("Organizations"), QStringLiteral("organization"), 0xEF0B, 0x54784A},

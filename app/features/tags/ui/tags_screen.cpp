@@ -593,12 +593,16 @@ void TagsScreen::moveRow(int from, int to)
         return;
     toolkit::async::runDetached(
         [](ts::Container &container, QStringList ids) -> QCoro::Task<> {
+            auto &mutations = container.notifier(tagMutationsProvider);
+            // The window's units, and the container with them, may be gone by the reply.
+            const auto alive = mutations.lifetime();
             try {
-                auto reordering = container.notifier(tagMutationsProvider).reorderTags(std::move(ids));
+                auto reordering = mutations.reorderTags(std::move(ids));
                 co_await std::move(reordering);
             } catch (...) {
                 // The order came back; say why.
-                feedback::showOperationError(container, std::current_exception());
+                if (alive)
+                    feedback::showOperationError(container, std::current_exception());
             }
         }(m_container, *ids),
         QStringLiteral("[TagsScreen] reorder"));

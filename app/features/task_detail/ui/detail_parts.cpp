@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/detail_parts.h"
 
 #include "app/components/entities/state/entity_route.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/task_elements/ui/task_description_box.h"
@@ -15,22 +16,11 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace task_detail {
-
-namespace {
-
-const QColor kCoral(0xE0, 0x6C, 0x4F);
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
-} // namespace
 
 std::optional<QRectF> anchorOf(QWidget *control)
 {
@@ -252,7 +242,8 @@ QString PropertyTile::valueText() const
 
 // ---- DetailCheckbox ------------------------------------------------------------------------
 
-DetailCheckbox::DetailCheckbox(QWidget *parent) : interaction::Pressable(nullptr, parent)
+DetailCheckbox::DetailCheckbox(QWidget *parent)
+    : interaction::Pressable(nullptr, parent), m_motion(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("detailCheckbox"));
     setCornerRadius(14);
@@ -260,48 +251,54 @@ DetailCheckbox::DetailCheckbox(QWidget *parent) : interaction::Pressable(nullptr
     setFixedSize(44, 28);
     setCursor(Qt::PointingHandCursor);
     setHoverColor(Qt::transparent);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_progress = value.toDouble();
+        update();
+    });
     setState(false, models::TaskPriority::none);
 }
 
 void DetailCheckbox::setState(bool checked, models::TaskPriority priority)
 {
+    const bool completing = checked && !m_checked && isVisible();
     m_checked = checked;
     m_priority = priority;
     setLabel(checked ? QStringLiteral("Completed task. Tap to reopen")
                      : QStringLiteral("Not completed task. Tap to complete"));
     setSelected(checked);
+    m_motion->stop();
+    if (completing) {
+        // The ring fills, then the check draws itself.
+        m_progress = 0;
+        m_motion->setDuration(420);
+        lifecycle::playOrSettle(*m_motion);
+    } else {
+        m_progress = checked ? 1 : 0;
+    }
     update();
+}
+
+MarkCompleteCheckPainter DetailCheckbox::checkPainter() const
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    const QColor priority = colors.priorityColor(m_priority).value_or(MarkCompleteCheckPainter::kFill);
+    MarkCompleteCheckPainter look;
+    look.fillProgress = std::clamp(m_progress / 0.45, 0.0, 1.0);
+    look.checkProgress = std::clamp((m_progress - 0.35) / 0.65, 0.0, 1.0);
+    // Hovered, the open ring takes the task's colour.
+    look.borderColor = isHovered() || m_priority != models::TaskPriority::none ? priority : colors.textFaint;
+    return look;
 }
 
 void DetailCheckbox::paintBackground(QPainter &p)
 {
-    const theme::AppColors colors = theme::appColorsOf(this);
-    const QColor fill = colors.priorityColor(m_priority).value_or(kCoral);
-    const QColor ring = m_priority == models::TaskPriority::none ? colors.textFaint : fill;
-    const QPointF centre = QRectF(rect()).center();
-    const qreal size = 24;
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = 1.5;
-    if (m_checked) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawEllipse(centre, size / 2, size / 2);
-    } else {
-        p.setPen(QPen(isHovered() ? fill : ring, stroke));
-        p.setBrush(isHovered() ? withAlpha(fill, 0.08) : QColor(Qt::transparent));
-        p.drawEllipse(centre, size / 2 - stroke / 2, size / 2 - stroke / 2);
-    }
-    if (m_checked || isHovered()) {
-        const qreal unit = size / 24;
-        QPainterPath mark;
-        mark.moveTo(centre + QPointF(-5.5 * unit, 0.5 * unit));
-        mark.lineTo(centre + QPointF(-1.5 * unit, 4.5 * unit));
-        mark.lineTo(centre + QPointF(5.5 * unit, -3.5 * unit));
-        p.setPen(QPen(m_checked ? QColor(Qt::white) : withAlpha(fill, 0.5), 2, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(mark);
-    }
+    const qreal side = 24;
+    p.save();
+    p.translate(QRectF(rect()).center() - QPointF(side / 2, side / 2));
+    checkPainter().paint(p, QSizeF(side, side));
+    p.restore();
 }
 
 QList<std::tuple<int, int, QString>> titleLinkRoutes(const QList<mention_text::MentionSpan> &spans)

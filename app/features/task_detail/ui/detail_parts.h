@@ -7,6 +7,7 @@
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/task_detail/state/detail_texts.h"
+#include "app/features/task_detail/ui/mark_complete_check.h"
 
 #include <QRectF>
 
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QVariantAnimation;
 
 namespace editor {
 class BlockEditorView;
@@ -102,8 +104,11 @@ class DetailCheckbox final : public interaction::Pressable {
 public:
     explicit DetailCheckbox(QWidget *parent = nullptr);
 
+    // Completing while shown fills the ring and then draws the check.
     void setState(bool checked, models::TaskPriority priority);
     [[nodiscard]] bool isChecked() const { return m_checked; }
+    // What it draws now.
+    [[nodiscard]] MarkCompleteCheckPainter checkPainter() const;
 
     QSize sizeHint() const override { return {44, 28}; }
 
@@ -113,6 +118,8 @@ protected:
 private:
     bool m_checked = false;
     models::TaskPriority m_priority = models::TaskPriority::none;
+    QVariantAnimation *m_motion;
+    double m_progress = 0;
 };
 
 // What a tap on each link of the title opens: the linked item's route, or "/" for a kind

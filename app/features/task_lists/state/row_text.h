@@ -62,11 +62,7 @@ struct DetailLabels {
 
 // "", "1 item", "3 items".
 [[nodiscard]] QString itemCountLabel(qsizetype count);
-// "1 task", "3 tasks".
-[[nodiscard]] inline QString formatCount(qint64 count, const QString &noun)
-{
-    return overlay::pluralize(count, noun);
-}
+using overlay::formatCount;
 using overlay::formatThousands;
 
 // The description trimmed, links as their labels, runs of white space as one space; empty

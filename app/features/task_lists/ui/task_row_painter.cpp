@@ -6,6 +6,7 @@
 #include "app/components/mention_text/state/mention_spans.h"
 #include "app/components/mention_text/ui/mention_rich_text.h"
 #include "app/components/motion/state/burst_rules.h"
+#include "app/components/motion/state/check_mark.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/state/tokens.h"
 #include "app/core/services/mention_text.h"
@@ -720,34 +721,16 @@ void TaskRowPainter::paintCheckbox(QPainter &p, const ListItem &item, const RowG
         const qreal r = (size / 2 - stroke) * frame.fill;
         p.drawEllipse(QPointF(0, 0), r, r);
     }
-    // The mark on a 24-unit grid scaled to the checkbox.
-    const qreal unit = size / 24;
-    const QPointF a(6.5 * unit - size / 2, 12.5 * unit - size / 2);
-    const QPointF b(10.5 * unit - size / 2, 16.5 * unit - size / 2);
-    const QPointF c(17.5 * unit - size / 2, 8.5 * unit - size / 2);
-    QPainterPath mark;
-    mark.moveTo(a);
-    mark.lineTo(b);
-    mark.lineTo(c);
+    // The one check of the checkbox and of "Mark complete", strokes as wide as the ring.
+    const QPointF origin(-size / 2, -size / 2);
     if (look.checkboxHovered && frame.check <= 0) {
-        p.setPen(QPen(withAlpha(ring, 0.35), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(withAlpha(ring, 0.35), stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(mark);
+        p.drawPath(motion::checkMarkPath(size, 1, origin));
     } else if (frame.check > 0) {
-        const qreal length = QLineF(a, b).length() + QLineF(b, c).length();
-        const qreal drawn = std::min(frame.check, 1.0) * length;
-        QPainterPath part;
-        part.moveTo(a);
-        const qreal first = QLineF(a, b).length();
-        if (drawn <= first) {
-            part.lineTo(a + (b - a) * (drawn / first));
-        } else {
-            part.lineTo(b);
-            part.lineTo(b + (c - b) * ((drawn - first) / QLineF(b, c).length()));
-        }
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(part);
+        p.drawPath(motion::checkMarkPath(size, frame.check, origin));
     }
     p.restore();
 }
@@ -1000,9 +983,7 @@ void TaskRowPainter::paintBurst(QPainter &p, const ListItem &item, const RowGeom
     const QPointF centre = g.checkArea.center();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
-    static const QEasingCurve out = theme::cubicCurve(0, 0, 0.58, 1);
-    const QColor tip(0xEF, 0x9A, 0x8A);
-    const QColor color = mix(base, tip, out.valueForProgress(frame.burst));
+    const QColor color = motion::burstColor(base, frame.burst);
     for (const motion::BurstParticle &dot : motion::burstParticles(frame.burst, directions, kCheckSize)) {
         p.setBrush(withAlpha(color, dot.opacity));
         p.drawEllipse(centre + dot.centre, dot.radius, dot.radius);

@@ -531,7 +531,7 @@ void TaskViewScreen::placeSlots()
                 const events::MeetingNoteActions day = dayEventActions(m_container);
                 in.actions.dismiss = day.dismiss;
                 in.actions.meetingNote = day.createNote;
-                in.actions.open = day.open;
+                in.actions.tap = day.tap;
                 list->setInputs(std::move(in));
                 return list;
             });

@@ -61,7 +61,7 @@ events::MeetingNoteActions dayEventActions(toolkit::state::Container &container)
             QStringLiteral("[NoteFromEvent] create"));
     };
     actions.openNote = [state](const QString &noteId) { openRoute(*state, QStringLiteral("/notes/") + noteId); };
-    actions.open = [state](const events::GoogleCalendarEvent &event) {
+    actions.tap = [state](const events::GoogleCalendarEvent &event) {
         calendar::showEventDay(*state, event);
         openRoute(*state, QStringLiteral("/calendar"));
     };

@@ -4,6 +4,7 @@
 #include "app/components/dragdrop/ui/drag_auto_scroll_strip.h"
 #include "app/components/dragdrop/ui/drag_handle.h"
 #include "app/components/dragdrop/ui/drop_highlight.h"
+#include "app/components/dragdrop/state/drop_zone_outline.h"
 #include "app/components/dragdrop/ui/drop_zone.h"
 #include "app/components/dragdrop/ui/fade_visibility.h"
 #include "app/components/dragdrop/ui/sidebar_drop_row.h"
@@ -17,6 +18,7 @@
 #include "tests/support/release_log.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -138,6 +140,21 @@ TEST(DropZoneView, AnEmptyColumnReadsNoTasksYetThenDropHereWhileHovered)
     dragdrop_test::releaseAt(zone, inside);
     EXPECT_EQ(drops, QList<int>({7}));
     EXPECT_EQ(zone->text(), QStringLiteral("No tasks yet"));
+}
+
+TEST(DropZoneOutlineRule, DashesOfFiveWithGapsOfFour)
+{
+    QImage image(220, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    dragdrop::DropZoneOutline outline{QColor(Qt::black)};
+    outline.paint(p, QSizeF(220, 60));
+    p.end();
+    // Along the straight top edge, between the corners of radius 10: ink on 5 of every 9 px.
+    double ink = 0;
+    for (int x = 20; x < 200; ++x)
+        ink += qAlpha(image.pixel(x, 0)) / 255.0 + qAlpha(image.pixel(x, 1)) / 255.0;
+    EXPECT_NEAR(ink / 180, 5.0 / 9, 0.05);
 }
 
 TEST(DropZoneOutlineRule, KeepsItsCachesAndRepaintsOnlyForAnotherColour)

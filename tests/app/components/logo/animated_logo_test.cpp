@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,6 +217,28 @@ class EmptyStateTest : public ::testing::Test {
 protected:
     toolkit::time::FakeTime time;
 };
+
+TEST(LogoEyesPainter, OpenSqueezedAndShutEyes)
+{
+    const auto paint = [](qreal lid, QPointF pupil = {}) {
+        QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        logo::LogoEyesPainter{pupil, pupil, lid}.paint(p, QRectF(0, 0, 120, 120));
+        return image;
+    };
+    // The left eye's centre (45, 62.16), radius 6, pupil 2.4.
+    const QImage open = paint(0);
+    EXPECT_EQ(QColor(open.pixel(45, 62)).rgb(), QColor(0x1A, 0x1A, 0x1A).rgb()) << "the pupil in the middle";
+    EXPECT_EQ(QColor(open.pixel(45, 57)).rgb(), QColor(Qt::white).rgb()) << "the white above it";
+    const QImage moved = paint(0, QPointF(3, 0));
+    EXPECT_EQ(QColor(moved.pixel(48, 62)).rgb(), QColor(0x1A, 0x1A, 0x1A).rgb()) << "the pupil moved by its offset";
+    const QImage squeezed = paint(0.6);
+    EXPECT_EQ(qAlpha(squeezed.pixel(45, 57)), 0) << "a blinking eye is squeezed to its middle";
+    const QImage shut = paint(0.98);
+    EXPECT_EQ(QColor(shut.pixel(45, 57)).rgb(), QColor(0xFB, 0xEA, 0xCC).rgb()) << "the lid";
+    EXPECT_LT(QColor(shut.pixel(45, 62)).red(), 0xB0) << "and its dark line across the middle";
+}
 
 TEST_F(EmptyStateTest, WithoutSubtitleAndActionItIsTheLogoAGapAndTheTitle)
 {

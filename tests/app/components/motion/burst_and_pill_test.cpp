@@ -2,6 +2,7 @@
 // celebration on a shown pill.
 
 #include "app/components/motion/state/burst_rules.h"
+#include "app/components/theme/state/tokens.h"
 #include "app/components/motion/ui/completion_burst.h"
 #include "app/components/motion/ui/progress_pill.h"
 
@@ -42,11 +43,38 @@ TEST(BurstRules, EightDirectionsAnEighthOfATurnApartFromASeededOffset)
         const qreal gap = std::remainder((*first)[i] - (*first)[0], 2 * std::numbers::pi);
         EXPECT_NEAR(std::remainder(gap, eighth), 0, 1e-9) << i;
     }
-    const auto particles = motion::burstParticles(1.0, *first, 80);
-    for (const motion::BurstParticle &p : particles) {
-        EXPECT_NEAR(std::hypot(p.centre.x(), p.centre.y()), 40, 1e-6) << "out to the burst's edge";
-        EXPECT_EQ(p.opacity, 0);
+}
+
+TEST(BurstRules, DotsFlyFromAThirdToBeyondTheBoxAndFadeAfterThreeTenths)
+{
+    motion::RandomSource random(3);
+    const motion::BurstDirections directions = motion::burstDirections(random);
+    EXPECT_TRUE(motion::burstParticles(0, *directions, 20).empty()) << "before it starts";
+    EXPECT_TRUE(motion::burstParticles(1, *directions, 20).empty()) << "once it has ended";
+    EXPECT_TRUE(motion::burstParticles(0.5, {}, 20).empty()) << "without angles";
+    const QEasingCurve out = theme::cubicCurve(0, 0, 0.58, 1);
+    struct Case {
+        qreal t;
+        qreal size;
+        qreal radius;
+        qreal opacity;
+    };
+    const Case cases[] = {
+        {0.3, 20, 2.5 * 0.91, 1},          // opaque until 0.3; 20 px gives the smallest dot
+        {0.65, 20, 2.5 * 0.805, 0.5},      // half faded
+        {0.5, 80, 5 * 0.85, 1 - 0.2 / 0.7}, // a large burst's dots stop at 5 px
+    };
+    for (const Case &c : cases) {
+        const auto particles = motion::burstParticles(c.t, *directions, c.size);
+        ASSERT_EQ(particles.size(), 8u);
+        for (const motion::BurstParticle &p : particles) {
+            EXPECT_NEAR(std::hypot(p.centre.x(), p.centre.y()), c.size * (0.35 + 0.75 * out.valueForProgress(c.t)), 1e-6);
+            EXPECT_NEAR(p.radius, c.radius, 1e-9) << c.t;
+            EXPECT_NEAR(p.opacity, c.opacity, 1e-9) << c.t;
+        }
     }
+    const QColor warmed = motion::burstColor(QColor(0x00, 0x00, 0x00), 1);
+    EXPECT_EQ(warmed.rgb(), QColor(0xEF, 0x9A, 0x8A).rgb()) << "all the way to the warm tip";
 }
 
 TEST(BurstRules, PainterRepaintsOnItsValueListAndSizeButNotItsColour)

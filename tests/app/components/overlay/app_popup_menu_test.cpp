@@ -94,4 +94,25 @@ TEST(Pluralize, UsesTheSingularOnlyForOne)
             << c.count;
 }
 
+TEST(FormatCount, GroupsThousandsAndTakesTheSingularOnlyForOne)
+{
+    struct Case {
+        qint64 count;
+        std::optional<QString> plural;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1, std::nullopt, "1 item"},
+        {2, std::nullopt, "2 items"},
+        {0, std::nullopt, "0 items"},
+        {1204, std::nullopt, "1,204 items"},
+        {-1000, std::nullopt, "-1,000 items"},
+        {1000000, QStringLiteral("people"), "1,000,000 people"},
+        {1, QStringLiteral("people"), "1 item"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(overlay::formatCount(c.count, QStringLiteral("item"), c.plural), QString::fromLatin1(c.expected))
+            << c.count;
+}
+
 } // namespace

@@ -267,6 +267,37 @@ TEST_F(HttpClientTest, CancellingAnOpenEventStreamEndsItsRead)
     EXPECT_EQ(failure->message(), QStringLiteral("aborted"));
 }
 
+TEST_F(HttpClientTest, AStreamKeepsTheReceiveTimeOutItsCallerAsksFor)
+{
+    const Session session = registerAndLogin(baseUrl());
+    api::BaseOptions base = api::apiClientOptions(baseUrl());
+    base.receiveTimeout = std::chrono::milliseconds(50);
+    api::HttpClient client(base);
+    api::RequestOptions options;
+    options.responseType = api::ResponseType::stream;
+    options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + session.accessToken);
+    EXPECT_FALSE(client.makeRequest(QStringLiteral("GET"), QStringLiteral("/realtime/events"), std::nullopt, options)
+                     .receiveTimeout)
+        << "the client's own limit does not hold for a stream";
+    options.receiveTimeout = std::chrono::milliseconds(300);
+    const ApiResponse reply = runTask(client.get(QStringLiteral("/realtime/events"), options));
+    ASSERT_TRUE(reply.stream);
+    // The stream says nothing until its first ping, seconds away.
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<HttpError> failure;
+    try {
+        testing_support::runTask([](std::shared_ptr<api::ResponseStream> stream) -> QCoro::Task<> {
+            while (co_await stream->next()) {
+            }
+        }(reply.stream));
+    } catch (const HttpError &error) {
+        failure = error;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpErrorKind::receiveTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
 // Records the steps it sees and acts as told, to show how the chain routes each outcome.
 class Probe final : public api::Interceptor {
 public:

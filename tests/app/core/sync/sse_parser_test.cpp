@@ -1,3 +1,4 @@
+#include "app/core/sync/realtime_event.h"
 #include "app/core/sync/sse_parser.h"
 
 #include "toolkit/log/log.h"
@@ -39,17 +40,29 @@ std::string describe(const QList<RealtimeEvent> &events)
     return out;
 }
 
+QList<RealtimeEvent> eventsOf(const QStringList &blocks)
+{
+    QList<RealtimeEvent> events;
+    for (const QString &data : blocks)
+        if (auto event = core::sync::realtimeEventFromData(data))
+            events.push_back(std::move(*event));
+    return events;
+}
+
+// The events of the whole stream, read to its end, cut at those offsets.
 QList<RealtimeEvent> feedInChunks(const QByteArray &bytes, const QList<qsizetype> &cuts)
 {
     SseParser parser;
-    QList<RealtimeEvent> events;
+    QStringList blocks;
     qsizetype from = 0;
     for (qsizetype cut : cuts) {
-        events += parser.feed(QByteArrayView(bytes).sliced(from, cut - from));
+        blocks += parser.feed(QByteArrayView(bytes).sliced(from, cut - from));
         from = cut;
     }
-    events += parser.feed(QByteArrayView(bytes).sliced(from));
-    return events;
+    blocks += parser.feed(QByteArrayView(bytes).sliced(from));
+    if (std::optional<QString> last = parser.finish())
+        blocks.push_back(*last);
+    return eventsOf(blocks);
 }
 
 struct SseCase {
@@ -89,11 +102,15 @@ QList<SseCase> sseCases()
         {"malformed JSON is skipped, the next frame still read",
          "data: {oops\n\ndata: [1]\n\ndata: {\"type\":\"sync_invalidate\",\"entities\":[\"tags\"]}\n\n",
          {invalidate({"tags"})}},
-        {"carriage returns do not end a frame",
+        {"CRLF and a lone CR end lines as LF does",
          "data: {\"type\":\"sync_invalidate\",\"entities\":[\"a\"]}\r\n\r\n"
-         "data: {\"type\":\"sync_invalidate\",\"entities\":[\"b\"]}\n\n",
-         {}},
-        {"unfinished frame waits", "data: {\"type\":\"sync_invalidate\"}\n", {}},
+         ": ping\r\rdata: {\"type\":\"sync_invalidate\",\r\ndata: \"entities\":[\"b\"]}\r\r"
+         "data: {\"type\":\"sync_invalidate\",\"entities\":[\"c\"]}\n\n",
+         {invalidate({"a"}), invalidate({"b"}), invalidate({"c"})}},
+        {"a last frame without a blank line is read at the end",
+         "data: {\"type\":\"sync_invalidate\",\"entities\":[\"a\"]}\n\ndata: {\"type\":\"sync_invalidate\"}\n",
+         {invalidate({"a"}), invalidate({})}},
+        {"blank rest at the end is nothing", ": ping\n\n \n", {}},
         {"data without a value", "data:\n\ndata: \n\n", {}},
     };
 }
@@ -119,6 +136,26 @@ TEST(SseParser, EventArrivesOnlyWithItsFrameEnd)
     EXPECT_TRUE(parser.feed("\n").isEmpty());
     EXPECT_EQ(parser.feed("\n").size(), 1);
     EXPECT_TRUE(parser.pending().isEmpty());
+    // A CR at a chunk's end has ended its line already; the LF that follows adds no second one.
+    EXPECT_TRUE(parser.feed("data: 1\r").isEmpty());
+    EXPECT_TRUE(parser.feed("\n").isEmpty());
+    EXPECT_EQ(parser.feed("\r\n"), QStringList{QStringLiteral("1")});
+}
+
+TEST(SseParser, BlockDataFollowsTheLineRules)
+{
+    const std::pair<const char *, std::optional<QString>> cases[] = {
+        {"data: a\ndata:b\ndata:  c", QStringLiteral("a\nb\n c")},
+        {": only a comment", std::nullopt},
+        {"event: x\nid: 3\nretry: 10", std::nullopt},
+        {"data", std::nullopt},
+        {"data:", std::nullopt},
+        {"data: ", std::nullopt},
+        {"data:\ndata:", QStringLiteral("\n")},
+        {"  \n ", std::nullopt},
+    };
+    for (const auto &[block, data] : cases)
+        EXPECT_EQ(core::sync::sseBlockData(QString::fromUtf8(block)), data) << block;
 }
 
 TEST(SseParser, MalformedUtf8EndsTheStream)
@@ -132,16 +169,16 @@ TEST(SseParser, MalformedUtf8EndsTheStream)
     }
     SseParser cut;
     EXPECT_NO_THROW((void)cut.feed("data: \xe2\x98"));
-    EXPECT_THROW(cut.finish(), SseDecodeError);
+    EXPECT_THROW((void)cut.finish(), SseDecodeError);
     SseParser whole;
     (void)whole.feed("data: \xe2\x98\x95\n\n");
-    EXPECT_NO_THROW(whole.finish());
+    EXPECT_NO_THROW((void)whole.finish());
 }
 
 TEST(SseParser, ParseErrorIsLogged)
 {
     toolkit::log::Capture log;
-    EXPECT_FALSE(core::sync::parseSseEvent(QStringLiteral("data: {x")));
+    EXPECT_FALSE(core::sync::realtimeEventFromData(QStringLiteral("{x")));
     EXPECT_TRUE(log.contains(QStringLiteral("[Realtime] SSE parse error: ")));
 }
 

@@ -14,6 +14,10 @@
 #include "app/features/calendar/ui/calendar_settings_section.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_lists/ui/today_slots.h"
+#include "app/core/services/external_link.h"
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/features/calendar/ui/time_grid_view.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "toolkit/async/lifetime.h"
 
@@ -120,6 +124,66 @@ TEST_F(DayItemsOnServer, CreateMeetingNoteChosenTwiceQuicklyMakesOneNote)
     // Chosen again once it exists: the same note, nothing new.
     EXPECT_EQ(runTask(window().notifier(calendar::meetingNoteActionsProvider).noteForEvent(standup())), made.first());
     EXPECT_EQ(serverNotesFor(standup().id).size(), 1);
+}
+
+// The card's click shows its day in the calendar; "Open in Google Calendar" opens the event's
+// page, not the calendar screen.
+TEST_F(DayItemsOnServer, ADayCardOpensItsDayAndItsMenuOpensTheEventsPage)
+{
+    QList<QUrl> launched;
+    services::UrlLauncherOverride launcher([&launched](const QUrl &url) {
+        launched.append(url);
+        return true;
+    });
+    QWidget host;
+    host.resize(480, 200);
+    auto *box = new events::EventAgendaBox(&host);
+    box->setGeometry(0, 0, 480, 120);
+    events::EventAgendaBox::Inputs in;
+    GoogleCalendarEvent event = standup();
+    event.htmlLink = QStringLiteral("https://calendar.google.com/event?eid=standup");
+    in.events = {event};
+    in.actions = task_lists::dayEventActions(window());
+    box->setInputs(std::move(in));
+    host.show();
+    ASSERT_EQ(box->cards().size(), 1);
+    events::MeetingNoteCard *card = box->cards().first();
+
+    QWidget *open = card->findChild<QWidget *>(QStringLiteral("meetingNoteCardOpen"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !m_pushed.isEmpty(); }));
+    EXPECT_EQ(m_pushed, QStringList{QStringLiteral("/calendar")});
+    EXPECT_EQ(window().read(calendar::calendarProvider).selectedDate, toolkit::time::LocalDate(2026, 3, 2));
+
+    m_pushed.clear();
+    ASSERT_TRUE(choose(card, QStringLiteral("Open in Google Calendar")));
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));
+    EXPECT_EQ(launched, QList<QUrl>{QUrl(*event.htmlLink)});
+    EXPECT_TRUE(m_pushed.isEmpty()) << m_pushed.join(',').toStdString();
+}
+
+// The time grid's event menu: "Create meeting note" makes the note and opens its page while the
+// screen that asked is still shown.
+TEST_F(DayItemsOnServer, TheGridsCreateMeetingNoteOpensTheNewNote)
+{
+    QWidget screen;
+    screen.resize(600, 400);
+    screen.show();
+    const calendar::TimeGridActions actions = calendar::appTimeGridActions(window(), &screen);
+    actions.eventMenu(standup(), QPoint(100, 100));
+    QWidget *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = shownNamed(QStringLiteral("appPopupMenu"))) != nullptr; }));
+    QAbstractButton *create = nullptr;
+    for (auto *entry : menu->findChildren<QAbstractButton *>())
+        if (entry->text() == QStringLiteral("Create meeting note"))
+            create = entry;
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !m_pushed.isEmpty(); }));
+    const QStringList made = serverNotesFor(standup().id);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(m_pushed, QStringList{QStringLiteral("/notes/") + made.first()});
 }
 
 // A note made on another device, before this window has its note list: found, not made twice.

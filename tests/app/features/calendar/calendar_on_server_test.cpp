@@ -8,6 +8,7 @@
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/api/request_observer.h"
 #include "app/features/calendar/calendar_module.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/async/lifetime.h"
 
 namespace calendar_on_server_test {
@@ -82,6 +83,42 @@ TEST_F(CalendarOnServer, HiddenCalendarsAreNotShownAndOneFailingLeavesTheOthers)
         failed = error.statusCode() == 500;
     }
     EXPECT_TRUE(failed) << "every shown calendar failing is a failure, not a free week";
+}
+
+// A refusal that lands after another calendar's change was accepted puts back only its own entry.
+TEST_F(CalendarOnServer, ARefusedPreferenceChangePutsBackOnlyItsOwnEntry)
+{
+    connect();
+    const QString accountId = runTask(events()->fetchAccounts()).first().id;
+    hold(calendar::calendarPreferencesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(calendar::calendarPreferencesProvider).hasValue(); }));
+    (void)send("POST", QStringLiteral("/_test/refuse"),
+               tasks_test::Json{{"method", "PUT"}, {"path", "/calendar/preferences"}, {"status", 422}, {"applied", true}});
+    (void)send("POST", QStringLiteral("/_test/hold"),
+               tasks_test::Json{{"key", "first"}, {"method", "PUT"}, {"path", "/calendar/preferences"}});
+    calendar::CalendarPreferencesNotifier &preferences = window().notifier(calendar::calendarPreferencesProvider);
+    std::exception_ptr failure;
+    bool teamDone = false;
+    toolkit::async::runDetached(
+        [](calendar::CalendarPreferencesNotifier &p, QString account, std::exception_ptr &out, bool &done) -> QCoro::Task<> {
+            try {
+                co_await p.toggleVisible(account, QStringLiteral("team"));
+            } catch (...) {
+                out = std::current_exception();
+            }
+            done = true;
+        }(preferences, accountId, failure, teamDone),
+        QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] { return send("GET", QStringLiteral("/_test/hold?key=first"))["caught"] == true; }));
+    runTask(preferences.toggleVisible(accountId, QStringLiteral("holidays")));
+    (void)send("POST", QStringLiteral("/_test/release"), tasks_test::Json{{"key", "first"}});
+    ASSERT_TRUE(waitUntil([&] { return teamDone; }));
+    EXPECT_TRUE(failure) << "the refusal reaches the caller";
+
+    const QList<models::CalendarPreference> shown = preferences.state().value();
+    EXPECT_TRUE(models::isCalendarVisible(shown, accountId, QStringLiteral("team"))) << "its own change undone";
+    EXPECT_FALSE(models::isCalendarVisible(shown, accountId, QStringLiteral("holidays")))
+        << "the other calendar's accepted change stays";
 }
 
 TEST_F(CalendarOnServer, ARangeKeepsItsCachedEventsWhenEveryCalendarFails)

@@ -9,6 +9,7 @@
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/state/state.h"
@@ -71,6 +72,21 @@ TEST_F(Views, TimeGridHeaderTapOpensThatDayAndSlotsAreHalfHours)
     const QPoint at1430(48 + 10, 14 * 48 + 30 - scroll);
     QTest::mouseClick(hours->viewport(), Qt::LeftButton, {}, at1430);
     EXPECT_EQ(composed, LocalDateTime(LocalDate(2026, 3, 16), 14, 30));
+}
+
+// The app's own slot action: the composer opens on the half hour, not on the day.
+TEST_F(Views, AnEmptySlotOpensTheComposerAtItsTime)
+{
+    toolkit::state::Container state;
+    add_buttons_test::FakeComposer composer;
+    state.notifier(add_buttons::composerOpenerProvider).set(composer.opener());
+    QWidget host;
+    calendar::appTimeGridActions(state, &host).emptySlot(LocalDateTime(LocalDate(2026, 3, 16), 14, 30));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !composer.opened.empty(); }));
+    EXPECT_EQ(composer.opened[0].initialDate, QDate(2026, 3, 16));
+    EXPECT_EQ(composer.opened[0].initialTime, QTime(14, 30));
+    composer.close();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return composer.waiting == 0; }));
 }
 
 TEST_F(Views, InitialScrollGoesToTheHourBeforeNowOrToSeven)

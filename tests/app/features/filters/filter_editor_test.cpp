@@ -30,9 +30,17 @@ namespace {
 
 using testing_support::runTask;
 using testing_support::waitUntil;
+using tasks_test::text;
+using toolkit::json::Json;
 
 class FilterEditorTest : public filters_test::FiltersOnServer {
 protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options = FiltersOnServer::serverOptions();
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
+        return options;
+    }
 
     void SetUp() override
     {
@@ -159,6 +167,31 @@ TEST_F(FilterEditorTest, SavingAFilterKeepsItsRangeUntilRemovedAndNoColourClears
     EXPECT_FALSE(result->filter->color);
     EXPECT_TRUE(send("GET", QStringLiteral("/filters")).back()["color"].is_null());
     EXPECT_FALSE(window().notifier(filters::filterDraftsProvider).draftOf(stored.id)) << "saved: no draft";
+}
+
+// The server made the filter but its reply said otherwise: Save again is the same filter.
+TEST_F(FilterEditorTest, SavingAgainAfterALostReplyMakesNoSecondFilter)
+{
+    (void)window().notifier(storage::pinnedFiltersProvider);
+    ASSERT_TRUE(waitUntil([&] { return !window().notifier(storage::pinnedFiltersProvider).current().isEmpty(); }));
+    const std::size_t before = send("GET", QStringLiteral("/filters")).size();
+    (void)send("POST", "/_test/refuse",
+               Json{{"method", "POST"}, {"path", "/filters"}, {"status", 422}, {"applied", true}});
+
+    auto closing = open();
+    editor()->nameField()->setText("Twice");
+    tap("High");
+    QTest::mouseClick(editor()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !editor()->isSaving(); }));
+    ASSERT_TRUE(editor()) << "a refused save keeps the editor open";
+    EXPECT_EQ(send("GET", QStringLiteral("/filters")).size(), before + 1) << "the server has it";
+
+    QTest::mouseClick(editor()->saveButton(), Qt::LeftButton);
+    const std::optional<filters::FilterEditorResult> result = runTask(std::move(closing));
+    ASSERT_TRUE(result && result->filter);
+    const Json stored = send("GET", QStringLiteral("/filters"));
+    EXPECT_EQ(stored.size(), before + 1) << stored;
+    EXPECT_EQ(stored.back()["id"], text(result->filter->id));
 }
 
 TEST_F(FilterEditorTest, ASheetBelow600AndADialogFrom600)

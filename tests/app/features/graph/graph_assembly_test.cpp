@@ -65,7 +65,7 @@ TEST(GraphAssembly, OneEdgePerPairAndAnEstablishedEdgeDisplacesAnInferredOne)
     const QString c = QStringLiteral("person:c");
     struct Case {
         const char *what;
-        std::vector<EdgeSpec> edges;
+        std::vector<EdgeRow> edges;
         const char *keptState;
         int degree;
     };
@@ -82,7 +82,7 @@ TEST(GraphAssembly, OneEdgePerPairAndAnEstablishedEdgeDisplacesAnInferredOne)
     };
     for (const Case &c0 : cases) {
         models::WorkspaceGraph r = reply({replyNode(a), replyNode(b), replyNode(c)}, {});
-        for (const EdgeSpec &e : c0.edges)
+        for (const EdgeRow &e : c0.edges)
             r.edges.append(replyEdge(e));
         const GraphData g = assembleGraphData(r);
         const auto ab = std::find_if(g.edges().begin(), g.edges().end(),

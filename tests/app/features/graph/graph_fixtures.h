@@ -26,7 +26,7 @@ inline models::WorkspaceGraphNode replyNode(const QString &key, QStringList more
     return node;
 }
 
-struct EdgeSpec {
+struct EdgeRow {
     QString source;
     QString target;
     const char *sourceKind = "manual";
@@ -37,42 +37,42 @@ struct EdgeSpec {
     std::optional<QString> linkId = QStringLiteral("l");
 };
 
-inline models::RankedEdge replyEdge(const EdgeSpec &spec)
+inline models::RankedEdge replyEdge(const EdgeRow &row)
 {
     models::RankedEdge edge;
-    edge.linkId = spec.linkId;
-    edge.sourceType = spec.source.section(QLatin1Char(':'), 0, 0);
-    edge.sourceId = spec.source.section(QLatin1Char(':'), 1);
-    edge.targetType = spec.target.section(QLatin1Char(':'), 0, 0);
-    edge.targetId = spec.target.section(QLatin1Char(':'), 1);
+    edge.linkId = row.linkId;
+    edge.sourceType = row.source.section(QLatin1Char(':'), 0, 0);
+    edge.sourceId = row.source.section(QLatin1Char(':'), 1);
+    edge.targetType = row.target.section(QLatin1Char(':'), 0, 0);
+    edge.targetId = row.target.section(QLatin1Char(':'), 1);
     edge.linkType = QStringLiteral("related");
-    edge.relationType = QString::fromLatin1(spec.relation);
-    edge.sourceKindRaw = QString::fromLatin1(spec.sourceKind);
-    edge.relevance = spec.relevance;
-    edge.tierRaw = QString::fromLatin1(spec.tier);
-    edge.relationshipStateRaw = QString::fromLatin1(spec.state);
+    edge.relationType = QString::fromLatin1(row.relation);
+    edge.sourceKindRaw = QString::fromLatin1(row.sourceKind);
+    edge.relevance = row.relevance;
+    edge.tierRaw = QString::fromLatin1(row.tier);
+    edge.relationshipStateRaw = QString::fromLatin1(row.state);
     edge.explanation = QStringLiteral("because");
     return edge;
 }
 
 inline models::WorkspaceGraph reply(std::initializer_list<models::WorkspaceGraphNode> nodes,
-                                    std::initializer_list<EdgeSpec> edges)
+                                    std::initializer_list<EdgeRow> edges)
 {
     models::WorkspaceGraph out;
     out.nodes = QList<models::WorkspaceGraphNode>(nodes);
-    for (const EdgeSpec &e : edges)
+    for (const EdgeRow &e : edges)
         out.edges.append(replyEdge(e));
     out.total = out.edges.size();
     return out;
 }
 
 // An assembled graph of plain item nodes ("task:1", ...) and edges.
-inline graph::GraphData graphOf(std::initializer_list<QString> keys, std::initializer_list<EdgeSpec> edges)
+inline graph::GraphData graphOf(std::initializer_list<QString> keys, std::initializer_list<EdgeRow> edges)
 {
     models::WorkspaceGraph r;
     for (const QString &key : keys)
         r.nodes.append(replyNode(key));
-    for (const EdgeSpec &e : edges)
+    for (const EdgeRow &e : edges)
         r.edges.append(replyEdge(e));
     r.total = r.edges.size();
     return graph::assembleGraphData(r);

@@ -43,15 +43,15 @@ TEST(GraphItemsView, ReachFollowsTheDensityAndOnlyStrongNeighboursGoFurther)
 {
     struct Case {
         const char *what;
-        std::vector<EdgeSpec> edges;
+        std::vector<EdgeRow> edges;
         GraphDensity density;
         QStringList shown;
     };
-    const EdgeSpec manual{"task:1", "note:2"};
-    const EdgeSpec onward{"note:2", "person:3"};
-    const EdgeSpec filed{"task:1", "project:4", "structural"};
-    const EdgeSpec beyond{"project:4", "person:3"};
-    const EdgeSpec suggested{"task:1", "goal:5", "system", "inferred", 0.5, "weak"};
+    const EdgeRow manual{"task:1", "note:2"};
+    const EdgeRow onward{"note:2", "person:3"};
+    const EdgeRow filed{"task:1", "project:4", "structural"};
+    const EdgeRow beyond{"project:4", "person:3"};
+    const EdgeRow suggested{"task:1", "goal:5", "system", "inferred", 0.5, "weak"};
     const Case cases[] = {
         {"direct", {manual, onward}, GraphDensity::direct, {"note:2", "task:1"}},
         {"nearby: one step further", {manual, onward}, GraphDensity::nearby, {"note:2", "person:3", "task:1"}},
@@ -65,7 +65,7 @@ TEST(GraphItemsView, ReachFollowsTheDensityAndOnlyStrongNeighboursGoFurther)
         models::WorkspaceGraph r = reply({replyNode("task:1"), replyNode("note:2"), replyNode("person:3"),
                                           replyNode("project:4"), replyNode("goal:5")},
                                          {});
-        for (const EdgeSpec &e : c.edges)
+        for (const EdgeRow &e : c.edges)
             r.edges.append(replyEdge(e));
         const GraphData shown =
             filterGraphForView(assembleGraphData(r), c.density, kAllKinds, QStringLiteral("task:1"), true, true);

@@ -240,7 +240,7 @@ TEST_F(GraphController, APathIsHighlightedAndADirectStoredLinkIsAClick)
 
 TEST_F(GraphController, SevenHopsAwayOrOnlyInferredLeavesTheHighlight)
 {
-    std::vector<EdgeSpec> chain;
+    std::vector<EdgeRow> chain;
     QStringList keys;
     for (int i = 0; i <= 7; ++i)
         keys << QStringLiteral("task:%1").arg(i);

@@ -162,6 +162,29 @@ TEST_F(CaptureBarTest, ADraftComesBackOverTheDefaultDayOfItsPlace)
     EXPECT_FALSE(window().notifier(quick_add::composerDraftStore).draftOf(QStringLiteral("||")));
 }
 
+TEST_F(CaptureBarTest, ATaskMadeFromATimeSlotKeepsItsTime)
+{
+    const toolkit::time::LocalDate tomorrow =
+        toolkit::time::LocalDate::of(toolkit::time::clock().now().toLocal()).addDays(1);
+    add_buttons::ComposerPreset slot;
+    slot.initialDate = QDate(tomorrow.year(), tomorrow.month(), tomorrow.day());
+    slot.initialTime = QTime(14, 30);
+    open(slot);
+    const quick_add::QuickAddDateSlot &shown = bar()->state().chips().dateSlot;
+    ASSERT_TRUE(shown.dateTime);
+    EXPECT_EQ(*shown.dateTime, quick_add::LocalDateTime(tomorrow, 14, 30));
+    EXPECT_TRUE(shown.hasTime);
+    type(QStringLiteral("Dentist"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !serverTasksTitled(QStringLiteral("Dentist")).isEmpty(); }));
+    settle();
+    const Json stored = serverTasksTitled(QStringLiteral("Dentist")).first();
+    EXPECT_EQ(stored["has_due_time"], true) << stored;
+    const auto due = toolkit::time::Timestamp::parse(QString::fromStdString(stored["due_date"].get<std::string>()));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(toolkit::time::LocalDateTime::of(due->toLocal()), quick_add::LocalDateTime(tomorrow, 14, 30));
+}
+
 TEST_F(CaptureBarTest, NoteModeStopsParsingAndOffersOnlyTags)
 {
     open();

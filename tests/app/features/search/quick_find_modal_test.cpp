@@ -512,22 +512,29 @@ TEST_F(QuickFindModalTest, HomeShowsTheRecentQueriesAndATapSearchesAgain)
     EXPECT_FALSE(recents->isVisible());
 }
 
-TEST_F(QuickFindModalTest, TheSwitchChipsShowTheirOwnGlyphForEachState)
+// What the chips draw, not the code points they were given: an empty box while the option is
+// off and a checked one while it is on.
+TEST_F(QuickFindModalTest, TheSwitchChipsDrawAnEmptyBoxWhileOffAndACheckedOneWhileOn)
 {
     makeServerTask(QStringLiteral("Garden plan"));
     ASSERT_TRUE(open());
     search(QStringLiteral("garden"));
     auto *chips = m_modal->findChild<QWidget *>(QStringLiteral("quickFindChips"));
     ASSERT_TRUE(chips);
+    const auto drawn = [](char32_t glyph) { return icons::pixmap(glyph, 18, Qt::black).toImage(); };
+    const auto drawnNamed = [](const char *name) {
+        return icons::namedPixmap(QString::fromLatin1(name), 18, Qt::black).toImage();
+    };
+    const QImage empty = drawnNamed("check_box_outline_blank");
+    const QImage checked = drawnNamed("check_box");
+    ASSERT_NE(empty, checked);
     struct Case {
         const char *label;
-        char32_t off;
-        char32_t on;
         const toolkit::state::NotifierUnit<search::SearchSwitchNotifier> *option;
     };
     const Case cases[] = {
-        {"Include completed", 0xF634, 0xF635, &search::includeCompletedTasksProvider},
-        {"Include archived", 0xEE82, 0xF56F, &search::includeArchivedProvider},
+        {"Include completed", &search::includeCompletedTasksProvider},
+        {"Include archived", &search::includeArchivedProvider},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -536,18 +543,19 @@ TEST_F(QuickFindModalTest, TheSwitchChipsShowTheirOwnGlyphForEachState)
             if (found->text() == QLatin1String(c.label))
                 chip = found;
         ASSERT_TRUE(chip);
-        EXPECT_EQ(chip->shownIcon(), c.off);
+        EXPECT_EQ(drawn(chip->shownIcon()), empty);
         QTest::mouseClick(chip, Qt::LeftButton);
         testing_support::processEvents();
         EXPECT_TRUE(units().read(*c.option));
-        EXPECT_EQ(chip->shownIcon(), c.on);
-        EXPECT_TRUE(icons::canDraw(c.off) && icons::canDraw(c.on));
+        EXPECT_EQ(drawn(chip->shownIcon()), checked);
         // Set from elsewhere: the chip follows its option.
         units().notifier(*c.option).setFalse();
         testing_support::processEvents();
         EXPECT_FALSE(chip->isSelected());
-        EXPECT_EQ(chip->shownIcon(), c.off);
+        EXPECT_EQ(drawn(chip->shownIcon()), empty);
     }
+    // An open task's kind mark is no ticked box.
+    EXPECT_NE(drawn(entities::entityKindIconForState(u"task", false)), checked);
 }
 
 // The panel fits what it shows, between 200 and 460 and within the window less 48.

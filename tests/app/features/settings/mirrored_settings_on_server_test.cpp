@@ -4,6 +4,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/updates/state/update_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/calendar/state/meeting_notes.h"
@@ -109,7 +110,7 @@ std::vector<SettingCase> allSettings()
                                                          "area:5b1e"),
         caseOf<settings::RiseEnabledRow>("rise", settings::riseEnabledProvider, true, false),
         caseOf<settings::MemoryEnabledRow>("looking back", settings::memoryEnabledProvider, true, false),
-        caseOf<desktop::AutoUpdateRow>("auto update", desktop::autoUpdateEnabledProvider, true, false),
+        caseOf<updates::AutoUpdateRow>("auto update", updates::autoUpdateEnabledProvider, true, false),
     };
 }
 

@@ -10,6 +10,8 @@
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/updates/state/update_units.h"
+#include "app/features/updates/ui/update_settings_group.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/desktop/state/desktop_units.h"
@@ -374,12 +376,13 @@ TEST_F(SettingsPagesTest, TheWeekEndChipsNameTheDaysInTheDevicesLanguage)
 TEST_F(SettingsPagesTest, AutomaticUpdatesOffStaysOnThisDeviceOnly)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return card(QStringLiteral("updates"), {desktop::autoUpdateRows(window())}, w); });
+    window().overrideValue(updates::updateMechanismProvider, models::UpdateMechanism::windowsInstaller);
+    host([&](QWidget *w) { return card(QStringLiteral("updates"), {updates::updateSettingsRows(window())}, w); });
     ASSERT_TRUE(switchOf(QStringLiteral("autoUpdateRow"))->isChecked());
     tap(switchOf(QStringLiteral("autoUpdateRow")));
     pass(std::chrono::milliseconds(100));
     EXPECT_EQ(m_store->getBool(QStringLiteral("auto_update_enabled")), false);
-    EXPECT_FALSE(window().read(desktop::autoUpdateEnabledProvider));
+    EXPECT_FALSE(window().read(updates::autoUpdateEnabledProvider));
     EXPECT_FALSE(serverPreferences().contains("auto_update_enabled"));
 }
 
@@ -387,6 +390,7 @@ TEST_F(SettingsPagesTest, SectionsRenderLightAndDark)
 {
     deviceZone(QStringLiteral("Europe/Berlin"));
     window().overrideValue(assistant::aiAssistantAvailableProvider, true);
+    window().overrideValue(updates::updateMechanismProvider, models::UpdateMechanism::windowsInstaller);
     const struct {
         const char *name;
         int height;
@@ -396,7 +400,7 @@ TEST_F(SettingsPagesTest, SectionsRenderLightAndDark)
         {"daily_note", 120, [&](QWidget *w) { return card(QStringLiteral("dailyNote"), {settings::dailyNoteRows(window())}, w); }},
         {"regional", 820, [&](QWidget *w) { return regional(w); }},
         {"features", 900, [&](QWidget *w) { return features(w); }},
-        {"updates", 120, [&](QWidget *w) { return card(QStringLiteral("updates"), {desktop::autoUpdateRows(window())}, w); }},
+        {"updates", 180, [&](QWidget *w) { return card(QStringLiteral("updates"), {updates::updateSettingsRows(window())}, w); }},
         {"quick_capture_shortcuts", 520, [&](QWidget *w) { return quickCapture(w); }},
     };
     for (const auto &section : sections)

@@ -10,6 +10,7 @@
 #include "app/features/quick_add/ui/quick_add_settings_page.h"
 #include "app/features/settings/ui/settings_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "app/features/updates/state/update_units.h"
 #include "app/shell/feature_modules.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "tests/support/screen_shots.h"
@@ -60,6 +61,15 @@ TEST_F(SettingsRenders, TheSettingsGroupsOnTheirCards)
     for (const int width : {1200, 480})
         render(QStringLiteral("settings_groups_") + QString::number(width), QSize(width, width > 600 ? 3600 : 4100),
                [&](QWidget *w) { return new settings::SettingsScreen(window(), w); });
+}
+
+// With an updater (a user install of a build that carries a key): the "Updates" card holds the
+// automatic switch and "Check for updates".
+TEST_F(SettingsRenders, TheUpdatesGroupOfAnInstallWithAnUpdater)
+{
+    window().overrideValue(updates::updateMechanismProvider, models::UpdateMechanism::windowsInstaller);
+    render(QStringLiteral("settings_groups_with_updater_480"), QSize(480, 4200),
+           [&](QWidget *w) { return new settings::SettingsScreen(window(), w); });
 }
 
 TEST_F(SettingsRenders, TheBottomBarPage)
