@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts varnoset-server on 127.0.0.1 and opens the application
-# pointed at it; the server stops when the application exits.
+# Installs what is missing, builds the application and the server optimised (build/release, only
+# what this starts), starts varnoset-server on 127.0.0.1 and opens the application pointed at it;
+# the server stops when the application exits.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
-scripts/build.sh
-build_dir="${VARNOSET_BUILD_DIR:-build}"
+scripts/build.sh --release programs
+build_dir="${VARNOSET_BUILD_DIR:-build}/release"
 port="${VARNOSET_PORT:-8787}"
 data_dir="${VARNOSET_SERVER_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/varnoset-server}"
 mkdir -p "$data_dir"

@@ -5,7 +5,8 @@
 #
 # Variables: EXECUTABLE, TARGET (entry names start with it), WORKING_DIR, OUTPUT (the file of
 # add_test lines), SLICE (most cases per entry), TIMEOUT_BASE and TIMEOUT_PER_CASE (an entry's
-# time-out: the base for its first case and that much more for each further one).
+# time-out: the base for its first case and that much more for each further one), ENVIRONMENT
+# (what every entry runs with).
 
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests WORKING_DIRECTORY "${WORKING_DIR}"
                 TIMEOUT 60 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result)
@@ -42,7 +43,7 @@ function(add_entries)
     string(APPEND script "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
            " TIMEOUT ${timeout} COST ${slice_count} SKIP_RETURN_CODE 77"
-           " ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${TARGET})\n")
+           " ENVIRONMENT [==[${ENVIRONMENT}]==] LABELS ${TARGET})\n")
   endforeach()
   set(script "${script}" PARENT_SCOPE)
 endfunction()

@@ -24,40 +24,59 @@ function(_varnoset_pch_host name)
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
 endfunction()
-if(NOT VARNOSET_FUZZ)
-  _varnoset_pch_host(varnoset_pch_core LIBS Qt6::Core nlohmann_json::nlohmann_json
+_varnoset_pch_host(varnoset_pch_core LIBS Qt6::Core nlohmann_json::nlohmann_json
+                   HEADERS ${VARNOSET_PCH_CORE})
+_varnoset_pch_host(varnoset_pch_widgets LIBS Qt6::Widgets nlohmann_json::nlohmann_json
+                   HEADERS ${VARNOSET_PCH_WIDGETS})
+_varnoset_pch_host(varnoset_pch_test_core LIBS Qt6::Core nlohmann_json::nlohmann_json GTest::gtest
+                   HEADERS ${VARNOSET_PCH_CORE} <gtest/gtest.h>)
+_varnoset_pch_host(varnoset_pch_test_widgets
+                   LIBS Qt6::Widgets nlohmann_json::nlohmann_json GTest::gtest
+                   HEADERS ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h> <QtTest/QTest>)
+# Qt Test's headers without its definitions: one of them names each test's own folder.
+target_include_directories(varnoset_pch_test_widgets PRIVATE
+                           $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+varnoset_test_code(varnoset_pch_test_core)
+varnoset_test_code(varnoset_pch_test_widgets)
+
+# The code the fuzz targets reach is built once, with the coverage libFuzzer steers by
+# (-fsanitize=fuzzer-no-link), and the tests link the same objects. It leaves the libraries' own
+# code without coverage (fuzz/coverage_ignorelist.txt): two thirds of the edges; the record
+# readers' target runs about a third more inputs without them. The compiler cache does not read
+# the list, so its hash is in the flags. Clang refuses a precompiled header made without the
+# coverage, so these targets share one made with it.
+if(VARNOSET_FUZZ_TARGETS)
+  set(_coverage_ignores ${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
+  file(MD5 ${_coverage_ignores} _coverage_ignores_hash)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_coverage_ignores})
+  set(VARNOSET_FUZZ_COVERAGE -fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=${_coverage_ignores}
+      -DVARNOSET_COVERAGE_IGNORES=${_coverage_ignores_hash})
+  _varnoset_pch_host(varnoset_pch_core_fuzzed LIBS Qt6::Core nlohmann_json::nlohmann_json
                      HEADERS ${VARNOSET_PCH_CORE})
-  _varnoset_pch_host(varnoset_pch_widgets LIBS Qt6::Widgets nlohmann_json::nlohmann_json
-                     HEADERS ${VARNOSET_PCH_WIDGETS})
-  _varnoset_pch_host(varnoset_pch_test_core LIBS Qt6::Core nlohmann_json::nlohmann_json GTest::gtest
-                     HEADERS ${VARNOSET_PCH_CORE} <gtest/gtest.h>)
-  _varnoset_pch_host(varnoset_pch_test_widgets
-                     LIBS Qt6::Widgets nlohmann_json::nlohmann_json GTest::gtest
-                     HEADERS ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h> <QtTest/QTest>)
-  # Qt Test's headers without its definitions: one of them names each test's own folder.
-  target_include_directories(varnoset_pch_test_widgets PRIVATE
-                             $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
-  varnoset_test_code(varnoset_pch_test_core)
-  varnoset_test_code(varnoset_pch_test_widgets)
+  target_compile_options(varnoset_pch_core_fuzzed PRIVATE ${VARNOSET_FUZZ_COVERAGE})
 endif()
+
+# varnoset_fuzzed_code(target...): the targets' own files built with the fuzzers' coverage.
+function(varnoset_fuzzed_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE ${VARNOSET_FUZZ_COVERAGE})
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(reused STREQUAL "varnoset_pch_core")
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM varnoset_pch_core_fuzzed)
+    elseif(reused)
+      message(FATAL_ERROR "${target}: fuzzed code takes the core precompiled headers, not ${reused}")
+    endif()
+  endforeach()
+endfunction()
 
 # varnoset_use_pch(target CORE|WIDGETS): the shared precompiled headers of that kind.
 function(varnoset_use_pch target kind)
-  if(VARNOSET_FUZZ)
-    target_precompile_headers(${target} PRIVATE ${VARNOSET_PCH_${kind}})
-  elseif(kind STREQUAL "WIDGETS")
+  if(kind STREQUAL "WIDGETS")
     target_precompile_headers(${target} REUSE_FROM varnoset_pch_widgets)
   else()
     target_precompile_headers(${target} REUSE_FROM varnoset_pch_core)
   endif()
 endfunction()
-
-# The state, core and feature test programs, by folder: the ones a sanitizer build runs. There
-# `cmake --build --target sanitized_tests` builds only them, and ctest finds only theirs.
-if(NOT VARNOSET_FUZZ)
-  add_custom_target(sanitized_tests)
-endif()
-set(_sanitized_test_dirs "^tests/(toolkit/state|app/core|app/features)(/|$)")
 
 # varnoset_add_test(NAME name SOURCES ... LIBS ... [PCH headers...] [WIDGETS] [NO_UNITY]): one
 # GoogleTest executable, discovered by ctest. PCH adds headers that most of its files parse;
@@ -65,13 +84,6 @@ set(_sanitized_test_dirs "^tests/(toolkit/state|app/core|app/features)(/|$)")
 function(varnoset_add_test)
   cmake_parse_arguments(T "WIDGETS;NO_UNITY" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(folder MATCHES "${_sanitized_test_dirs}")
-    add_dependencies(sanitized_tests ${T_NAME})
-  elseif(VARNOSET_SANITIZE)
-    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
   if(T_NO_UNITY)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   endif()
@@ -97,8 +109,18 @@ endfunction()
 # per test suite or slice of VARNOSET_TEST_SLICE cases.
 set(VARNOSET_TEST_SLICE 16 CACHE STRING "Most test cases one ctest entry runs")
 set(_varnoset_suite_script ${CMAKE_CURRENT_LIST_DIR}/VarnosetSuiteTests.cmake)
+# What every entry runs with. Under the sanitizers: leaks count, and the suppressions name only
+# what is left at exit (scripts/lsan-suppressions.txt); the first undefined behaviour stops the
+# program with its stack.
+set(VARNOSET_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+if(VARNOSET_SANITIZE)
+  list(APPEND VARNOSET_TEST_ENVIRONMENT
+       ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
+       LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-suppressions.txt
+       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+endif()
 function(varnoset_discover_suites target)
-  # The time-outs test.sh and sanitize.sh give one entry, then a little more per further case.
+  # The time-out of one entry, then a little more per further case.
   if(VARNOSET_SANITIZE)
     set(base 240)
     set(per_case 20)
@@ -114,11 +136,12 @@ function(varnoset_discover_suites target)
   add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
   return()
 endif()
-if(NOT EXISTS [==[${list_file}]==] OR [==[${program}]==] IS_NEWER_THAN [==[${list_file}]==])
+if(NOT EXISTS [==[${list_file}]==] OR [==[${program}]==] IS_NEWER_THAN [==[${list_file}]==]
+   OR [==[${include_file}]==] IS_NEWER_THAN [==[${list_file}]==])
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==] [==[-DEXECUTABLE=${program}]==]
       -DTARGET=${target} [==[-DWORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]
       [==[-DOUTPUT=${list_file}]==] -DSLICE=${VARNOSET_TEST_SLICE} -DTIMEOUT_BASE=${base}
-      -DTIMEOUT_PER_CASE=${per_case} -P [==[${_varnoset_suite_script}]==] RESULT_VARIABLE result
+      -DTIMEOUT_PER_CASE=${per_case} [==[-DENVIRONMENT=${VARNOSET_TEST_ENVIRONMENT}]==] -P [==[${_varnoset_suite_script}]==] RESULT_VARIABLE result
       OUTPUT_VARIABLE why ERROR_VARIABLE why)
   if(NOT result EQUAL 0)
     # A failing entry that shows why the program could not list its tests.

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # What the last build cost, from ninja's log: the step-seconds (each step's own time, which is its
 # processor time while the steps fit the cores) per target and in total, the ten costliest steps,
-# and the cost per thousand lines of source. Reads build/ and, when they were built, build/asan and
-# build/fuzz; give build folders to read others. --all reads every build the log remembers.
-# --touch FILE says what a change of FILE would rebuild in each folder, from ninja's recorded
-# headers and its build graph (nothing is touched), priced at the steps' last times.
+# and the cost per thousand lines of source. Reads build/ (the one configuration CI builds); give
+# build folders to read others (build/release: ./run.sh's). --all reads every build the log
+# remembers. --touch FILE says what a change of FILE would rebuild in each folder, from ninja's
+# recorded headers and its build graph (nothing is touched), priced at the steps' last times.
+# --ci prints only what the last ./test.sh cost by stage against the budget (build/ci-cost.tsv),
+# which also ends the other reports.
 #
-#   scripts/build-cost.sh [--all] [--top N] [--touch FILE] [build folder...]
+#   scripts/build-cost.sh [--ci] [--all] [--top N] [--touch FILE] [build folder...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=0
+ci=0
 top=10
 touch=""
 dirs=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
+    --ci) ci=1 ;;
     --all) all=1 ;;
     --top) top="$2"; shift ;;
     --touch) touch="$2"; shift ;;
@@ -22,11 +26,61 @@ while [[ $# -gt 0 ]]; do
   esac
   shift
 done
-if [[ ${#dirs[@]} -eq 0 ]]; then
-  base="${VARNOSET_BUILD_DIR:-build}"
-  for d in "$base" "$base/asan" "$base/fuzz"; do
-    [[ -f "$d/.ninja_log" ]] && dirs+=("$d")
-  done
+base="${VARNOSET_BUILD_DIR:-build}"
+# The processor-seconds a cold ./test.sh may take: a 2-core machine runs it in about 45 minutes.
+budget="${VARNOSET_CI_BUDGET:-5000}"
+
+# ci_report: the stages of the last ./test.sh, their processor time (user + system) and the build
+# stage's step-seconds, against the budget.
+ci_report() {
+  local tsv="$base/ci-cost.tsv"
+  if [[ ! -f "$tsv" ]]; then
+    echo "no $tsv: ./test.sh writes it"
+    return 0
+  fi
+  local steps=""
+  [[ -f "$base/.ninja_log" ]] && steps=$(ninja_total "$base")
+  awk -F '\t' -v budget="$budget" -v steps="$steps" -v when="$(date -r "$tsv" '+%F %R')" '
+    NR == 1 { next }
+    {
+      n++; name[n] = $1; wall[n] = $2; cpu[n] = $3 + $4
+      total += cpu[n]; totalWall += $2
+    }
+    END {
+      printf "the last ./test.sh (%s), by stage:\n", when
+      printf "  %-14s %8s %12s\n", "stage", "wall s", "processor s"
+      for (i = 1; i <= n; i++) {
+        extra = (name[i] == "build" && steps != "") ? sprintf("   (%s step-seconds)", steps) : ""
+        printf "  %-14s %8.0f %12.0f%s\n", name[i], wall[i], cpu[i], extra
+      }
+      printf "  %-14s %8.0f %12.0f\n", "all", totalWall, total
+      printf "%.0f of the %d processor-seconds a cold run may take (%.0f%%); a compiler cache that\n", total, budget, 100 * total / budget
+      printf "held some of the build makes this run cheaper than a cold one\n"
+    }' "$tsv"
+}
+
+# ninja_total <dir>: the step-seconds of the last build in the folder's ninja log.
+ninja_total() {
+  awk -F '\t' '
+    FNR == 1 { next }
+    {
+      if ($2 + 0 < lastEnd) seg++
+      lastEnd = $2 + 0
+      key = seg "\t" $1 "\t" $2 "\t" $5
+      if (key in seen) next
+      seen[key] = 1
+      if ($4 !~ /cmake\.verify_globs$/) lastReal = seg
+      cost[seg] += ($2 - $1) / 1000.0
+    }
+    END { printf "%.0f", cost[lastReal] }' "$1/.ninja_log"
+}
+
+if [[ $ci -eq 1 ]]; then
+  ci_report
+  exit 0
+fi
+if [[ ${#dirs[@]} -eq 0 && -f "$base/.ninja_log" ]]; then
+  dirs+=("$base")
 fi
 [[ ${#dirs[@]} -gt 0 ]] || { echo "no ninja log: build first" >&2; exit 1; }
 
@@ -150,3 +204,4 @@ done
 if [[ ${#dirs[@]} -gt 1 ]]; then
   echo "all builds read: $grand step-seconds"
 fi
+[[ -n "$touch" ]] || ci_report

@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for the given number of seconds (default 20),
-# all at once. `scripts/fuzz.sh build` only builds them; VARNOSET_JOBS caps the build's jobs.
-# The seed is fixed (VARNOSET_FUZZ_SEED, default 1) so that a test run is repeatable; set it to 0
-# for a fresh random search. Skipped when clang is not installed.
+# Runs each fuzz target for the given number of seconds (default 20), all at once, after building
+# them: they are part of the one sanitized configuration in build/ (scripts/build.sh), built with
+# clang only. The seed is fixed (VARNOSET_FUZZ_SEED, default 1) so that a test run is repeatable;
+# set it to 0 for a fresh random search. Skipped when the build is not clang's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 seed="${VARNOSET_FUZZ_SEED:-1}"
-if ! command -v clang++ >/dev/null; then
-  echo "clang is not installed: fuzzing skipped"
+build_dir="${VARNOSET_BUILD_DIR:-build}"
+dir="$build_dir/fuzz"
+targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer note_document_fuzzer)
+names=("the record readers" "the realtime stream parser" "the offline queue reader"
+       "the quick-add title parser" "the note document's stored text and markdown")
+seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add fuzz/corpus_note_document)
+# The record readers cover so much code that the default scheduler's bookkeeping of its features
+# took most of each run: plain scheduling runs several times as many inputs.
+options=("-entropic=0" "" "" "" "")
+scripts/build.sh --configure
+if ! grep -qs 'CMAKE_CXX_COMPILER_ID "Clang"' "$build_dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
+  echo "$build_dir is not a clang build: fuzzing skipped"
   exit 0
 fi
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-# Paths relative to the checkout, so that another clone or worktree hits the same cache.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-dir="${VARNOSET_BUILD_DIR:-build}/fuzz"
-if [[ ! -f "$dir/build.ninja" ]]; then
-  # Optimised, for the inputs a second; line tables are all a report needs to name file and line.
-  CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DVARNOSET_FUZZ=ON >/dev/null
-fi
-cmake --build "$dir" --parallel "${VARNOSET_JOBS:-$(nproc)}"
-[[ "$seconds" == "build" ]] && exit 0
+scripts/build.sh "${targets[@]}"
 
 # run <target> <seed corpus folder> [options]: each target keeps its own working corpus and log.
 run() {
@@ -32,16 +32,9 @@ run() {
   # took a quarter of the record readers' run.
   ASAN_OPTIONS="malloc_context_size=10${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+    "$dir/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$@" "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }
-targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer note_document_fuzzer)
-names=("the record readers" "the realtime stream parser" "the offline queue reader"
-       "the quick-add title parser" "the note document's stored text and markdown")
-seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add fuzz/corpus_note_document)
-# The record readers cover so much code that the default scheduler's bookkeeping of its features
-# took most of each run: plain scheduling runs several times as many inputs.
-options=("-entropic=0" "" "" "" "")
 pids=()
 for i in "${!targets[@]}"; do
   echo "Fuzzing ${names[$i]} for ${seconds}s"

@@ -334,7 +334,7 @@ void AppRoot::openQuickAdd()
                                 QStringLiteral("[QuickAdd] composer"));
 }
 
-void AppRoot::showMainWindow()
+void AppRoot::showMainWindow(const QString &activationToken)
 {
     QWidget *top = window();
     if (top->isMinimized())
@@ -342,7 +342,7 @@ void AppRoot::showMainWindow()
     top->show();
     // A hotkey's press came on another X connection: its time lets the window come forward.
     const quint32 pressTime = m_services.quickCapture ? desktop::hotkeyActivationTime(*m_services.quickCapture) : 0;
-    platform::activateWindow(top->windowHandle(), pressTime);
+    platform::activateWindow(top->windowHandle(), pressTime, activationToken);
 }
 
 void AppRoot::startLinks()
@@ -351,8 +351,11 @@ void AppRoot::startLinks()
     const auto guard = m_lifetime.guard();
     desktop::LaunchLinkHandlers handlers;
     handlers.task = [this, guard](const QString &taskId) {
-        if (guard && m_router)
-            m_router->push(QStringLiteral("/tasks/") + taskId);
+        if (!guard || !m_router)
+            return;
+        // A link opened from elsewhere is meant to be seen: the window comes forward first.
+        showMainWindow();
+        m_router->push(QStringLiteral("/tasks/") + taskId);
     };
     handlers.signIn = [this, guard](const QString &code, const QString &state) {
         if (guard)
@@ -366,10 +369,14 @@ void AppRoot::startLinks()
         calendar::completeGoogleCalendarConnect(m_container, guard, code, state);
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
-    m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {
-        if (guard && m_router)
+    m_notifications = reminders::startNotificationHandling(
+        m_container, [this, guard](const QString &route, const QString &activationToken) {
+            if (!guard || !m_router)
+                return;
+            // The window may be hidden in the tray or minimised: what was clicked is meant to be seen.
+            showMainWindow(activationToken);
             m_router->replace(route);
-    });
+        });
 }
 
 } // namespace shell

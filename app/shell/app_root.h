@@ -97,7 +97,8 @@ private:
     void onQuickAddTrigger(const int *previous, int next);
     void openQuickAdd();
     void quickAddIfSignedIn();
-    void showMainWindow();
+    // Shown, restored and brought forward; a notification's activation token lets it come forward.
+    void showMainWindow(const QString &activationToken = {});
     void startLinks();
 
     toolkit::state::Container &m_container;

@@ -8,6 +8,8 @@
 #include <QDBusServiceWatcher>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace plugins::notifications {
 
 using toolkit::engine::EncodableList;
@@ -60,6 +62,7 @@ public:
 
 public slots:
     void actionInvoked(uint id, const QString &key) { m_plugin->actionInvoked(id, key); }
+    void activationToken(uint id, const QString &token) { m_plugin->activationToken(id, token); }
     void notificationClosed(uint id, uint reason)
     {
         Q_UNUSED(reason);
@@ -98,6 +101,9 @@ NotificationsPlugin::NotificationsPlugin(toolkit::engine::BinaryMessenger *messe
     if (m_bus.isConnected()) {
         m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                       QStringLiteral("ActionInvoked"), m_receiver.get(), SLOT(actionInvoked(uint, QString)));
+        // Sent just before ActionInvoked: the window the action opens may come forward with it.
+        m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                      QStringLiteral("ActivationToken"), m_receiver.get(), SLOT(activationToken(uint, QString)));
         m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                       QStringLiteral("NotificationClosed"), m_receiver.get(),
                       SLOT(notificationClosed(uint, uint)));
@@ -235,11 +241,20 @@ void NotificationsPlugin::actionInvoked(uint serverId, const QString &key)
     if (!id)
         return;
     const QString actionId = key == QLatin1String(kDefaultAction) ? QString() : key;
+    Shown &shown = m_shown[*id];
     m_events.invokeMethod(QStringLiteral("onResponse"),
                           EncodableMap{{EncodableValue("id"), EncodableValue(*id)},
                                        {EncodableValue("actionId"), EncodableValue(actionId)},
-                                       {EncodableValue("payload"), EncodableValue(m_shown[*id].payload)}},
+                                       {EncodableValue("payload"), EncodableValue(shown.payload)},
+                                       {EncodableValue("activationToken"),
+                                        EncodableValue(std::exchange(shown.activationToken, QString()))}},
                           [](const toolkit::engine::MethodResponse &) {});
+}
+
+void NotificationsPlugin::activationToken(uint serverId, const QString &token)
+{
+    if (const std::optional<qint64> id = ourId(serverId))
+        m_shown[*id].activationToken = token;
 }
 
 void NotificationsPlugin::woke()

@@ -53,6 +53,8 @@ private:
     struct Shown {
         uint serverId = 0;
         QString payload;
+        // The server's activation token for the action about to be told, if it sent one.
+        QString activationToken;
     };
 
     void askCapabilities(std::function<void()> then = {});
@@ -60,6 +62,7 @@ private:
     void show(const toolkit::engine::EncodableMap &arguments);
     void close(qint64 id);
     void actionInvoked(uint serverId, const QString &key);
+    void activationToken(uint serverId, const QString &token);
     void closed(uint serverId);
     void woke();
     [[nodiscard]] std::optional<qint64> ourId(uint serverId) const;

@@ -323,7 +323,8 @@ void deleteHabit(const Call &call)
 }
 
 // The listed habits take their index as sort order; ids the caller has no habit for are passed
-// over, and the habits not listed keep theirs.
+// over, and the habits not listed keep theirs. The order is no edit of a habit: its version stays,
+// so an editor opened before the drag still saves.
 void reorderHabits(const Call &call)
 {
     const std::vector<std::string> habitIds = call.body().uuidList("habit_ids");
@@ -332,8 +333,8 @@ void reorderHabits(const Call &call)
     call.write([&](WriteScope &write) {
         Database &database = write.database();
         for (std::size_t i = 0; i < habitIds.size(); ++i) {
-            Statement update(database, "UPDATE habits SET sort_order = ?, version = version + 1, "
-                                       "updated_at = ? WHERE user_id = ? AND id = ?");
+            Statement update(database, "UPDATE habits SET sort_order = ?, updated_at = ?"
+                                       " WHERE user_id = ? AND id = ?");
             update.bind(1, std::int64_t(i)).bind(2, write.now()).bind(3, call.userId)
                 .bind(4, habitIds[i]).run();
             if (findHabitRule(database, call.userId, habitIds[i]))
@@ -538,7 +539,9 @@ void listRecords(const Call &call)
     });
 }
 
-// The days that hold a record, oldest first: {"day", "total", "complete"}.
+// The days that hold a record, oldest first: {"day", "total", "complete"}. A quit habit's clean
+// days are its successes, so it gets every day from its creation (or the range's start) up to
+// today (or the range's end), with total 0 where nothing was recorded.
 void listDays(const Call &call)
 {
     const std::string habitId = call.pathUuid();
@@ -554,17 +557,38 @@ void listDays(const Call &call)
                             + rangeClause(from, to) + " GROUP BY local_date ORDER BY local_date");
         query.bind(1, userId).bind(2, habitId);
         bindRange(query, from, to);
-        Json days = Json::array();
+        std::vector<habits::DayTotals> recorded;
         while (query.step()) {
             const std::optional<habits::Day> day = habits::parseDay(query.text(0));
-            if (!day)
-                continue;
-            const habits::DayTotals totals{*day, query.optionalReal(1).value_or(0), query.boolean(2),
-                                           query.boolean(3)};
-            days.push_back(Json{{"day", query.text(0)},
+            if (day)
+                recorded.push_back({*day, query.optionalReal(1).value_or(0), query.boolean(2),
+                                    query.boolean(3)});
+        }
+        Json days = Json::array();
+        auto add = [&](const habits::DayTotals &totals) {
+            days.push_back(Json{{"day", habits::dayKey(totals.day)},
                                 {"total", totals.total},
                                 {"complete", habits::dayComplete(rule, totals, today)}});
+        };
+        if (!rule.quit) {
+            for (const habits::DayTotals &totals : recorded)
+                add(totals);
+            return Json{{"days", std::move(days)}};
         }
+        // Records before the creation or after today stay as they are, around the filled span.
+        const habits::Day first = from && habits::daysBetween(rule.created, *from) > 0 ? *from : rule.created;
+        const habits::Day last = to && habits::daysBetween(*to, today) > 0 ? *to : today;
+        auto next = recorded.begin();
+        for (; next != recorded.end() && habits::daysBetween(next->day, first) > 0; ++next)
+            add(*next);
+        for (habits::Day day = first; habits::daysBetween(day, last) >= 0; day = habits::addDays(day, 1)) {
+            if (next != recorded.end() && next->day == day)
+                add(*next++);
+            else
+                add(habits::DayTotals{day});
+        }
+        for (; next != recorded.end(); ++next)
+            add(*next);
         return Json{{"days", std::move(days)}};
     });
 }

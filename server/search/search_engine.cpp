@@ -20,8 +20,13 @@ namespace server {
 namespace {
 
 // A folded word as an FTS5 string: always quoted, so no operator of the query syntax can form.
-// Past this the meaning side's list is dropped and the reply says so.
+// Past this the meaning side's list is dropped and the reply says so. A sanitized build does the
+// same work several times slower.
+#ifdef VARNOSET_SANITIZED
+constexpr auto kMeaningBudget = std::chrono::milliseconds(30);
+#else
 constexpr auto kMeaningBudget = std::chrono::milliseconds(3);
+#endif
 // Reciprocal rank fusion's constant.
 constexpr double kFusionK = 60.0;
 

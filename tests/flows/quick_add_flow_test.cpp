@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QSet>
 
 namespace flows {
@@ -13,12 +14,12 @@ namespace {
 
 class QuickAddFlow : public FlowTest {
 protected:
-    // Q, unless the bar stayed open after the last task (a bar that closes takes its motion's
-    // time to go); its title field.
-    QWidget *openBar()
+    // Q once the last bar has gone; its title field. A bar closes when the server has its task and
+    // then takes its motion's time: a bar still there may be one about to go, never one to type in.
+    QPointer<QWidget> openBar()
     {
-        if (!waitUntil([&] { return !find(QStringLiteral("Task name")); }, std::chrono::milliseconds(600)))
-            return find(QStringLiteral("Task name"));
+        EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("Task name")); }))
+            << "the bar stayed open after its task was added";
         key(Qt::Key_Q);
         return waitFor(QStringLiteral("Task name"));
     }
@@ -53,14 +54,14 @@ protected:
 TEST_P(QuickAddFlow, AnEscapeHoldsForItsWordsDaysMakeTasksAndAChipPickGivesTheTitleBack)
 {
     signInThroughApi();
-    QWidget *title = openBar();
-    ASSERT_NE(title, nullptr);
+    QPointer<QWidget> title = openBar();
+    ASSERT_TRUE(title);
 
     // "tomorrow" dismissed, the field cleared, a new draft: its date is read again.
     type(QStringLiteral("Dentist tomorrow"));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("Schedule: Tomorrow")) != nullptr; })) << "\"tomorrow\" not read";
     key(Qt::Key_Escape);
-    ASSERT_EQ(find(QStringLiteral("Task name")), title) << "the first Escape closed the bar";
+    ASSERT_EQ(find(QStringLiteral("Task name")), title.data()) << "the first Escape closed the bar";
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
     type(QStringLiteral("Dentist tomorrow 3pm"));
@@ -72,10 +73,11 @@ TEST_P(QuickAddFlow, AnEscapeHoldsForItsWordsDaysMakeTasksAndAChipPickGivesTheTi
 
     // A priority from its chip; the typing goes on in the title.
     title = openBar();
+    ASSERT_TRUE(title);
     type(QStringLiteral("Call mom"));
     click(waitFor(QStringLiteral("Set priority")));
     click(waitFor(QStringLiteral("High")));
-    ASSERT_TRUE(waitUntil([&] { return title->isAncestorOf(QApplication::focusWidget()) || title->hasFocus(); }))
+    ASSERT_TRUE(waitUntil([&] { return title && (title->isAncestorOf(QApplication::focusWidget()) || title->hasFocus()); }))
         << "the keyboard stayed with " << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : "nothing");
     type(QStringLiteral(" back"));
     key(Qt::Key_Return);

@@ -71,9 +71,10 @@ TEST_P(TagsSidebarFlow, ARowOpensItsTagAndItsMenuRenamesIt)
     signInThroughApi();
     QWidget *list = waitFor(QStringLiteral("sidebarList"));
     ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(waitForItem(list, QStringLiteral("All 2 tags")));
+    // Found after the wait above: rows that arrived meanwhile move the row down.
     std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Work, 1 item"));
     ASSERT_TRUE(row) << "the used tag is not in the sidebar";
-    EXPECT_TRUE(waitForItem(list, QStringLiteral("All 2 tags")));
     auto *area = qobject_cast<QAbstractScrollArea *>(list);
     ASSERT_NE(area, nullptr);
     QWidget *viewport = area->viewport();

@@ -32,6 +32,7 @@ protected:
         qint64 id;
         QString actionId;
         QString payload;
+        QString activationToken;
     };
 
     void SetUp() override
@@ -41,7 +42,8 @@ protected:
             const EncodableMap &map = call.arguments.toMap();
             if (call.method == QLatin1String("onResponse"))
                 m_responses.push_back({map.at(EncodableValue("id")).toInt(), map.at(EncodableValue("actionId")).toString(),
-                                       map.at(EncodableValue("payload")).toString()});
+                                       map.at(EncodableValue("payload")).toString(),
+                                       map.at(EncodableValue("activationToken")).toString()});
             else if (call.method == QLatin1String("onAvailability"))
                 m_availability.push_back(map.at(EncodableValue("available")).toBool());
             result.success();
@@ -109,10 +111,16 @@ TEST_F(NotificationsPluginTest, ATaskReminderCarriesOpenAndItsThreeButtonsWithTh
     EXPECT_EQ(m_responses[0].id, 7);
     EXPECT_EQ(m_responses[0].actionId, QStringLiteral("SNOOZE_15_MIN|t1"));
     EXPECT_EQ(m_responses[0].payload, QStringLiteral("t1"));
-    server->pressAction(n.id, QStringLiteral("default"));
+    EXPECT_EQ(m_responses[0].activationToken, QString()) << "the server sent none";
+    // A server that sends an activation token before the action: it goes along with that one only.
+    server->pressAction(n.id, QStringLiteral("default"), QStringLiteral("kwin-42_TIME8080"));
     ASSERT_TRUE(waitUntil([&] { return m_responses.size() == 2; }));
     EXPECT_EQ(m_responses[1].actionId, QString());
     EXPECT_EQ(m_responses[1].payload, QStringLiteral("t1"));
+    EXPECT_EQ(m_responses[1].activationToken, QStringLiteral("kwin-42_TIME8080"));
+    server->pressAction(n.id, QStringLiteral("default"));
+    ASSERT_TRUE(waitUntil([&] { return m_responses.size() == 3; }));
+    EXPECT_EQ(m_responses[2].activationToken, QString());
 }
 
 TEST_F(NotificationsPluginTest, WhatTheServerCannotDoIsLeftOut)

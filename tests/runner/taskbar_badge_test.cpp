@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 namespace runner {
 namespace {
@@ -141,11 +142,12 @@ TEST_F(BadgeChannelTest, ZeroNegativeAndUnreadableCountsClearTheBadge)
 
 TEST_F(BadgeChannelTest, ACountTheDockCouldNotBeToldIsAnErrorSoItComesAgain)
 {
-    bool reachable = false;
-    badge.setSender([&](const QDBusMessage &) { return reachable; });
+    // Shared: the badge sends once more as the fixture ends it, after this body's locals are gone.
+    const auto reachable = std::make_shared<bool>(false);
+    badge.setSender([reachable](const QDBusMessage &) { return *reachable; });
     EXPECT_THROW(call(QStringLiteral("setBadge"), countMap(2)), toolkit::engine::MethodCallException);
     EXPECT_EQ(badge.description(), QStringLiteral("2 tasks due")) << "the window's icon shows it anyway";
-    reachable = true;
+    *reachable = true;
     EXPECT_TRUE(call(QStringLiteral("setBadge"), countMap(2)).isNull());
 }
 

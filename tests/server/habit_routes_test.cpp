@@ -376,6 +376,40 @@ TEST_F(HabitRoutesTest, RecordsComeNewestFirstAndDaysWithTheirTotals)
     EXPECT_EQ(call("GET", "/habits/" + id + "/checkins?from=junk").status, 400);
 }
 
+// A quit habit's clean days are its successes: every day from its creation up to today comes
+// back, a slip over the limit as the one day not complete, and a range never reaches past either.
+TEST_F(HabitRoutesTest, AQuitHabitsDaysIncludeItsCleanDays)
+{
+    setClock("2024-06-01T12:00:00Z");
+    const std::string id = habitId("No sugar", Json{{"goal_direction", "at_most"}, {"period_target", 1}});
+    setClock("2024-06-05T12:00:00Z");
+    ASSERT_EQ(checkIn(id, 1, "2024-06-02").status, 201);
+    ASSERT_EQ(checkIn(id, 2, "2024-06-03").status, 201);
+
+    struct Case {
+        std::string query;
+        std::vector<std::string> days;
+    };
+    const std::vector<Case> cases = {
+        {"", {"2024-06-01", "2024-06-02", "2024-06-03", "2024-06-04", "2024-06-05"}},
+        {"?from=2024-05-20&to=2024-06-30", {"2024-06-01", "2024-06-02", "2024-06-03", "2024-06-04", "2024-06-05"}},
+        {"?from=2024-06-03&to=2024-06-04", {"2024-06-03", "2024-06-04"}},
+        {"?to=2024-05-31", {}},
+    };
+    for (const Case &c : cases) {
+        const Json days = call("GET", "/habits/" + id + "/checkins" + c.query).body["days"];
+        std::vector<std::string> keys;
+        for (const Json &day : days)
+            keys.push_back(day["day"]);
+        EXPECT_EQ(keys, c.days) << c.query;
+        for (const Json &day : days) {
+            const bool slipOver = day["day"] == "2024-06-03";
+            EXPECT_EQ(day["complete"], !slipOver) << c.query << " " << day;
+            EXPECT_EQ(day["total"], day["day"] == "2024-06-02" ? 1.0 : slipOver ? 2.0 : 0.0) << day;
+        }
+    }
+}
+
 // The client sends the day the tap was made on; the request reaching the server after its
 // midnight still books that day, and today has moved on.
 TEST_F(HabitRoutesTest, ATapAtMidnightLandsOnTheDayItWasMadeOn)
@@ -486,6 +520,9 @@ TEST_F(HabitRoutesTest, ReorderNumbersTheListedHabitsAndPassesOverOthers)
     EXPECT_EQ(order, (std::vector<std::pair<std::string, std::int64_t>>{{"C", 0}, {"B", 1}, {"A", 3}}))
         << list;
     EXPECT_EQ(call("GET", "/habits/" + bobs, nullptr, &m_bob).body["sort_order"], 0);
+
+    const Reply edit = call("PUT", "/habits/" + a, Json{{"title", "A!"}, {"expected_version", 1}});
+    EXPECT_EQ(edit.status, 200) << "a reorder is no edit: the version read before it still saves";
 }
 
 TEST_F(HabitRoutesTest, WritesReachTheChangeFeedAndSearch)

@@ -99,7 +99,10 @@ TEST(SimpleRecurrence, LeavesEveryOtherRuleToLibical)
                              "FREQ=WEEKLY;BYDAY=1MO", "FREQ=DAILY;BYHOUR=9,17", "FREQ=WEEKLY;BYSETPOS=1;BYDAY=MO,TU",
                              "FREQ=DAILY;BYMONTH=3", "FREQ=HOURLY", "RSCALE=CHINESE;FREQ=DAILY",
                              "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,SU"}) {
-        EXPECT_FALSE(SimpleRecurrence::of(icalrecurrencetype_from_string(rule), start)) << rule;
+        const icalrecurrencetype parsed = icalrecurrencetype_from_string(rule);
+        EXPECT_FALSE(SimpleRecurrence::of(parsed, start)) << rule;
+        // The calendar a rule names is the caller's to free.
+        icalmemory_free_buffer(parsed.rscale);
     }
 }
 

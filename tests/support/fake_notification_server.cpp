@@ -31,8 +31,10 @@ void FakeNotificationServer::release()
     m_bus.unregisterService(QString::fromLatin1(kName));
 }
 
-void FakeNotificationServer::pressAction(uint id, const QString &key)
+void FakeNotificationServer::pressAction(uint id, const QString &key, const QString &activationToken)
 {
+    if (!activationToken.isEmpty())
+        emit ActivationToken(id, activationToken);
     emit ActionInvoked(id, key);
 }
 

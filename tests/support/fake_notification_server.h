@@ -37,7 +37,8 @@ public:
     void setCapabilities(QStringList capabilities) { m_capabilities = std::move(capabilities); }
     [[nodiscard]] const std::vector<Notified> &notified() const { return m_notified; }
     [[nodiscard]] const QList<uint> &closedIds() const { return m_closed; }
-    void pressAction(uint id, const QString &key);
+    // With a token, ActivationToken comes first, as servers that support it send it.
+    void pressAction(uint id, const QString &key, const QString &activationToken = {});
     void dismiss(uint id);
 
 public slots:
@@ -49,6 +50,7 @@ public slots:
 
 signals:
     void ActionInvoked(uint id, const QString &actionKey);
+    void ActivationToken(uint id, const QString &token);
     void NotificationClosed(uint id, uint reason);
 
 private:

@@ -176,6 +176,7 @@ void TestServer::stop()
     }
     if (m_process->exitStatus() == QProcess::NormalExit)
         m_exitCode = m_process->exitCode();
+    checkSanitizerReports();
 }
 
 bool TestServer::waitForExit(std::chrono::milliseconds timeout)
@@ -186,6 +187,7 @@ bool TestServer::waitForExit(std::chrono::milliseconds timeout)
         return false;
     if (m_process->exitStatus() == QProcess::NormalExit)
         m_exitCode = m_process->exitCode();
+    checkSanitizerReports();
     return true;
 }
 
@@ -205,6 +207,15 @@ QString TestServer::stderrText() const
     if (m_stderrPath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+void TestServer::checkSanitizerReports() const
+{
+    static const QRegularExpression report(
+        QStringLiteral("ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|: runtime error: "));
+    const QString text = stderrText();
+    if (text.contains(report))
+        ADD_FAILURE() << "varnoset-server reported:\n" << text.toStdString();
 }
 
 bool TestServer::fail(const QString &reason)

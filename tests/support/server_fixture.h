@@ -73,6 +73,9 @@ public:
 
 private:
     bool fail(const QString &reason);
+    // A sanitizer's report on the server's stderr fails the running test: the server's own
+    // exit code reaches no test runner.
+    void checkSanitizerReports() const;
 
     std::unique_ptr<QTemporaryDir> m_root; // holds data/ and the stderr log
     std::unique_ptr<QTemporaryDir> m_keptRoot; // an earlier start's folder that this one reuses

@@ -80,6 +80,27 @@ void XClient::takeFocus()
     sync();
 }
 
+quint32 XClient::serverTime()
+{
+    // A property change on a window of ours is told with the server's time.
+    if (m_clock == XCB_NONE) {
+        m_clock = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_clock, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(m_connection);
+    while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
+        const bool property = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+        const quint32 time = property ? reinterpret_cast<xcb_property_notify_event_t *>(event)->time : 0;
+        std::free(event);
+        if (property)
+            return time;
+    }
+    return 0;
+}
+
 void XClient::sync()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

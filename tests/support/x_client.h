@@ -33,11 +33,14 @@ public:
     void takeFocus();
     // A round trip, so everything sent before has been handled by the server.
     void sync();
+    // The X server's time now, as a click there would carry it (0 when it could not be read).
+    [[nodiscard]] quint32 serverTime();
 
 private:
     xcb_connection_t *m_connection;
     xcb_key_symbols_t *m_symbols;
     xcb_window_t m_root;
+    xcb_window_t m_clock = XCB_NONE;
     xcb_window_t m_window = XCB_NONE;
 };
 

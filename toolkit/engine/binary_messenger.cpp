@@ -157,8 +157,12 @@ void BinaryMessenger::setMessageHandler(const QString &channel, MessageHandler h
 void BinaryMessenger::send(const QString &channel, const QByteArray &message, Reply replyCallback)
 {
     if (m_closing) {
-        appLog(QStringLiteral("[Engine] send on channel %1 while the messenger closes; dropped")
+        // Answered at once like every exchange the closing messenger ends: dropped, its sender
+        // (a coroutine awaiting the answer) would wait for ever.
+        appLog(QStringLiteral("[Engine] send on channel %1 while the messenger closes; answering empty")
                    .arg(channel));
+        if (replyCallback)
+            callSafely(replyCallback, QByteArray());
         return;
     }
     auto exchange = std::make_shared<Exchange>();

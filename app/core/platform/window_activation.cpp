@@ -1,7 +1,12 @@
 #include "app/core/platform/window_activation.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 #ifdef VARNOSET_HAVE_XCB
 #include <xcb/xcb.h>
@@ -12,17 +17,74 @@
 
 namespace platform {
 
-void activateWindow(QWindow *window, quint32 userTime)
+namespace {
+
+#ifdef VARNOSET_HAVE_XCB
+void requestAt(QWindow *window, quint32 userTime)
+{
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        requestActivationOnX11(x11->connection(), quint32(window->winId()), userTime);
+}
+
+// A window that was hidden is mapped some turns after show(): the window manager can give the
+// focus only to a mapped window, so the request with the user's time waits for the first expose.
+class ActivateWhenExposed final : public QObject {
+public:
+    ActivateWhenExposed(QWindow *window, quint32 userTime) : QObject(window), m_window(window), m_time(userTime)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_window && m_window->isExposed() && !std::exchange(m_sent, true)) {
+                    requestAt(m_window, m_time);
+                    deleteLater();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    quint32 m_time;
+    bool m_sent = false;
+};
+#endif
+
+} // namespace
+
+quint32 timeOfStartupId(const QString &startupId)
+{
+    const qsizetype at = startupId.lastIndexOf(QLatin1String("_TIME"));
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const qulonglong time = QStringView(startupId).mid(at + 5).toULongLong(&ok);
+    return ok && time <= 0xFFFFFFFFull ? quint32(time) : 0;
+}
+
+void activateWindow(QWindow *window, quint32 userTime, const QString &activationToken)
 {
     if (!window)
         return;
+    // The Wayland platform takes the token for the next activation from here.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    if (userTime == 0)
+        userTime = timeOfStartupId(activationToken);
     window->raise();
     window->requestActivate();
 #ifdef VARNOSET_HAVE_XCB
     if (userTime == 0)
         return;
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        requestActivationOnX11(x11->connection(), quint32(window->winId()), userTime);
+    if (window->isExposed())
+        requestAt(window, userTime);
+    else
+        new ActivateWhenExposed(window, userTime);
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/favorites/state/favorites_store.h"
+#include "app/features/favorites/ui/favorite_toggle_button.h"
 #include "app/features/favorites/ui/favorites_screen.h"
 #include "toolkit/router/route_registry.h"
 
@@ -40,6 +41,12 @@ void registerModule()
             return container ? static_cast<QWidget *>(new FavoritesScreen(*container)) : new QWidget;
         }));
     session::registerUserDataUnit(29, favoritesProvider);
+}
+
+QWidget *makeFavoriteToggle(toolkit::state::Container &container, const QString &entityId, models::FavoriteType type,
+                            QWidget *parent)
+{
+    return new FavoriteToggleButton(container, entityId, type, parent);
 }
 
 } // namespace favorites

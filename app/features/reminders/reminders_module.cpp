@@ -45,12 +45,12 @@ public:
 };
 
 std::shared_ptr<NotificationHandling> startNotificationHandling(toolkit::state::Container &container,
-                                                                std::function<void(const QString &route)> replaceRoute)
+                                                                std::function<void(const QString &route, const QString &activationToken)> open)
 {
     desktop::NotificationService *service = container.read(notificationServiceProvider);
     if (!service)
         return nullptr;
-    auto handling = std::make_shared<NotificationHandling>(container, *service, std::move(replaceRoute));
+    auto handling = std::make_shared<NotificationHandling>(container, *service, std::move(open));
     handling->handler.attach();
     handling->handler.checkColdStart();
     PushMessagingService *push = &container.notifier(pushMessagingProvider);

@@ -20,7 +20,8 @@ class NotificationHandling;
 // Taps open their item through `replaceRoute`; buttons complete or snooze; the push session
 // follows the sign-in. Nothing when the window has no notification service. Kept while held.
 [[nodiscard]] std::shared_ptr<NotificationHandling>
-startNotificationHandling(toolkit::state::Container &container, std::function<void(const QString &route)> replaceRoute);
+startNotificationHandling(toolkit::state::Container &container,
+                          std::function<void(const QString &route, const QString &activationToken)> open);
 
 } // namespace reminders
 

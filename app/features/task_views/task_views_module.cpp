@@ -24,4 +24,18 @@ listenTodayCount(toolkit::state::Container &container,
     return container.listen(todayCountProvider, std::move(changed), std::move(failed), false);
 }
 
+QCoro::Task<> setOrgSort(toolkit::state::Container &container, models::OrgSortOption sort)
+{
+    QCoro::Task<> setting =
+        container.notifier(listPreferencesProvider).set(QStringLiteral("org_sort"), models::enumNameText(sort));
+    co_await std::move(setting);
+}
+
+QCoro::Task<> setPeopleSort(toolkit::state::Container &container, models::PeopleSortOption sort)
+{
+    QCoro::Task<> setting =
+        container.notifier(listPreferencesProvider).set(QStringLiteral("people_sort"), models::enumNameText(sort));
+    co_await std::move(setting);
+}
+
 } // namespace task_views

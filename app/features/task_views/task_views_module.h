@@ -1,5 +1,12 @@
 #pragma once
-// The task views' one entry: their units in the user-data reset, and today's count.
+// The task views' one entry: their units in the user-data reset, and today's count; and the
+// orders of the organizations and people lists, which are list preferences.
+
+#include "app/models/enums/org_sort_option.h"
+#include "app/models/enums/people_sort_option.h"
+#include "toolkit/state/units.h"
+
+#include <QCoroTask>
 
 #include <exception>
 #include <functional>
@@ -20,6 +27,13 @@ void registerModule();
 listenTodayCount(toolkit::state::Container &container,
                  std::function<void(const int *previous, const int &next)> changed,
                  std::function<void(const std::exception_ptr &error)> failed);
+
+// "org_sort" and "people_sort": a missing or unknown name reads as alphabetical and as by
+// organization. A set order shows at once; a refused one goes back.
+extern const toolkit::state::ComputedUnit<models::OrgSortOption> orgSortProvider;
+extern const toolkit::state::ComputedUnit<models::PeopleSortOption> peopleSortProvider;
+QCoro::Task<> setOrgSort(toolkit::state::Container &container, models::OrgSortOption sort);
+QCoro::Task<> setPeopleSort(toolkit::state::Container &container, models::PeopleSortOption sort);
 
 } // namespace task_views
 

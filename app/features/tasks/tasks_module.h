@@ -26,6 +26,8 @@ void setGoalTasksTouched(GoalTasksTouched touched);
 // Runs the action with the id among the pending deletes, taken out again whatever the outcome.
 QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id,
                                 std::function<QCoro::Task<>()> action);
+// Whether the id's delete is in flight (a page whose record went shows nothing meanwhile).
+[[nodiscard]] bool isPendingDelete(toolkit::state::Container &container, const QString &id);
 
 // Whether any task list is selecting.
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QPalette darkPalette()
@@ -29,7 +31,8 @@ TEST(FatalPageRender, InTheDesktopsLightAndDarkColours)
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette before = QApplication::palette();
     QImage light;
-    for (const auto &[name, palette] : {std::pair{"light", QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette()},
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto &[name, palette] : {std::pair{"light", fusion->standardPalette()},
                                         std::pair{"dark", darkPalette()}}) {
         QApplication::setPalette(palette);
         boot::FatalStartPage page;

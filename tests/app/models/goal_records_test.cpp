@@ -28,7 +28,7 @@ const char *kMinimalGoal = R"({"id": "g2", "user_id": "u1", "title": "Run a mara
 const char *kEntry = R"({"id": "e1", "goal_id": "g1", "user_id": "u1", "value": 50,
   "note": "birthday money", "recorded_at": "2025-02-14T18:00:00.000Z"})";
 
-const char *kTask = R"({"id": "t1", "title": "Compare prices",
+const char *kLinkedTask = R"({"id": "t1", "title": "Compare prices",
   "created_at": "2025-01-02T10:00:00.000Z", "updated_at": "2025-01-02T10:00:00.000Z",
   "goal_id": "g1"})";
 
@@ -291,7 +291,7 @@ TEST(GoalRequests, ProgressWritesBothKeys)
 TEST(GoalTasksResponseRecord, TasksAndProgress)
 {
     Json reply = Json::object();
-    reply["tasks"] = Json::array({Json::parse(kTask)});
+    reply["tasks"] = Json::array({Json::parse(kLinkedTask)});
     reply["progress"] = Json::parse(R"({"completed": 1.9, "total": 4})");
     const GoalTasksResponse r = readBoth<GoalTasksResponse>(reply);
     ASSERT_EQ(r.tasks.size(), 1);
@@ -315,10 +315,10 @@ TEST(GoalTasksResponseRecord, TasksAndProgress)
 TEST(GoalTasksResponseRecord, AnUnreadableTaskDoesNotHideTheOthers)
 {
     Json reply = Json::object();
-    Json badPriority = Json::parse(kTask);
+    Json badPriority = Json::parse(kLinkedTask);
     badPriority["id"] = "t2";
     badPriority["priority"] = "urgent";
-    reply["tasks"] = Json::array({Json::parse(kTask), badPriority, Json::parse(R"({"id": "t3"})")});
+    reply["tasks"] = Json::array({Json::parse(kLinkedTask), badPriority, Json::parse(R"({"id": "t3"})")});
     reply["progress"] = Json::parse(R"({"completed": 0, "total": 3})");
     QString error;
     const auto r = tryReadBoth<GoalTasksResponse>(reply, &error);

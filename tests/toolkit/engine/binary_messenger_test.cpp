@@ -210,5 +210,18 @@ TEST(BinaryMessengerTest, SendNotYetDeliveredIsAnsweredWhenTheMessengerCloses)
     EXPECT_EQ(replies.received, QList<QByteArray>{QByteArray()});
 }
 
+TEST_F(BinaryMessengerHeldReplyTest, ASendFromAnAnswerAtCloseIsAnsweredEmptyToo)
+{
+    // A sender that goes on to its next call when answered, as an awaiting coroutine does.
+    Replies second;
+    BinaryMessenger *closing = messenger.get();
+    messenger->send(kChannel, "first", [&](const QByteArray &) {
+        closing->send(kChannel, "second", second.callback());
+    });
+    ASSERT_TRUE(waitUntil([&] { return bool(held); }));
+    messenger.reset();
+    EXPECT_EQ(second.received, QList<QByteArray>{QByteArray()});
+}
+
 } // namespace
 } // namespace toolkit::engine

@@ -76,20 +76,28 @@ Page eventsPage()
                 auto *page = new QWidget;
                 auto *layout = new QVBoxLayout(page);
                 auto day = std::make_shared<EventsDay>();
+                // The page holds the day; what the lists call back holds it weakly, or the day
+                // would hold itself through its refresh.
+                QObject::connect(page, &QObject::destroyed, [day] {});
+                const std::weak_ptr<EventsDay> weakDay = day;
                 const auto log = context.log;
 
                 events::MeetingNoteActions agendaActions;
                 agendaActions.createNote = [log](const GoogleCalendarEvent &e) { log("create meeting note " + e.id); };
                 agendaActions.openNote = [log](const QString &id) { log("open meeting note " + id); };
-                agendaActions.dismiss = [log, day](const QString &id) {
+                agendaActions.dismiss = [log, weakDay](const QString &id) {
                     log("dismiss " + id);
-                    day->dismissed.insert(id);
-                    day->refresh();
+                    if (const auto day = weakDay.lock()) {
+                        day->dismissed.insert(id);
+                        day->refresh();
+                    }
                 };
-                agendaActions.restore = [log, day](const QString &id) {
+                agendaActions.restore = [log, weakDay](const QString &id) {
                     log("restore " + id);
-                    day->dismissed.remove(id);
-                    day->refresh();
+                    if (const auto day = weakDay.lock()) {
+                        day->dismissed.remove(id);
+                        day->refresh();
+                    }
                 };
                 agendaActions.openExternally = [log](const GoogleCalendarEvent &e) {
                     log("open in Google Calendar " + e.htmlLink.value_or(QString()));
@@ -112,7 +120,10 @@ Page eventsPage()
                 auto *compact = new events::CompactEventList;
                 compact->setFixedWidth(280);
 
-                day->refresh = [day, agenda, compact, agendaActions, compactActions] {
+                day->refresh = [weakDay, agenda, compact, agendaActions, compactActions] {
+                    const auto day = weakDay.lock();
+                    if (!day)
+                        return;
                     agenda->setInputs({day->events, day->dismissed, day->notes, agendaActions,
                                        QStringLiteral("No events today")});
                     compact->setInputs({day->events, day->dismissed, day->notes, compactActions});

@@ -425,8 +425,10 @@ Page iconPickerPage()
                 picker->setFixedWidth(420);
                 QPointer<pickers::IconPicker> target(picker);
                 auto resync = std::make_shared<std::function<void()>>();
-                *resync = [target, value, name, log, resync] {
-                    if (!target)
+                // The picker's inputs hold it; holding itself, it would never go.
+                *resync = [target, value, name, log, weak = std::weak_ptr(resync)] {
+                    const auto resync = weak.lock();
+                    if (!target || !resync)
                         return;
                     target->setInputs({*value,
                                        [value, log, resync](const std::optional<QString> &id) {
@@ -491,8 +493,10 @@ Page filterFieldPage()
                 for (pickers::AreaProjectFilterField *field : {collapsed, expanded}) {
                     QPointer<pickers::AreaProjectFilterField> target(field);
                     auto sync = std::make_shared<std::function<void()>>();
-                    *sync = [target, areas, projects, loose, log, sync] {
-                        if (!target)
+                    // The field's inputs hold it; holding itself, it would never go.
+                    *sync = [target, areas, projects, loose, log, weak = std::weak_ptr(sync)] {
+                        const auto sync = weak.lock();
+                        if (!target || !sync)
                             return;
                         target->setInputs({sampleAreas(), {loose}, *areas, *projects,
                                            [areas, log, sync](const QString &id) {

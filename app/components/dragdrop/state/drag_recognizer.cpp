@@ -15,7 +15,7 @@ void DragRecognizer::press(PointerKind kind, QPointF pos, std::int64_t micros)
 bool DragRecognizer::held(std::int64_t micros) const
 {
     return micros - m_downMicros
-           >= std::chrono::duration_cast<std::chrono::microseconds>(kTouchHold).count();
+           >= std::chrono::duration_cast<std::chrono::microseconds>(holdDuration()).count();
 }
 
 bool DragRecognizer::move(QPointF pos, std::int64_t micros)

@@ -57,7 +57,7 @@ void DragSource::press(PointerKind kind, QPointF local, QPoint global)
     m_lastGlobal = global;
     m_recognizer.press(kind, local, toolkit::time::monotonicMicros());
     if (m_recognizer.isDelayed())
-        m_hold.start(DragRecognizer::kTouchHold, [this] {
+        m_hold.start(m_recognizer.holdDuration(), [this] {
             if (m_recognizer.holdElapsed(toolkit::time::monotonicMicros()))
                 start(m_lastGlobal);
         });
@@ -84,7 +84,7 @@ void DragSource::start(QPoint global)
     QWidget *pictured = drag->picture ? drag->picture : m_source.data();
     const QRect rect = drag->pictureRect.isEmpty() ? pictured->rect() : drag->pictureRect;
     const QPoint hotSpot = drag->hotSpot ? *drag->hotSpot : m_source->mapTo(pictured, m_pressLocal) - rect.topLeft();
-    DragPicture picture{pictured->grab(rect), hotSpot, drag->cornerRadius};
+    DragPicture picture{drag->pixmap ? *drag->pixmap : pictured->grab(rect), hotSpot, drag->cornerRadius};
     DragLayer::of(m_source)->begin(m_container, std::move(drag->payload), global, std::move(picture));
 }
 

@@ -24,6 +24,15 @@ void PageScrollStack::remove(std::uint64_t id)
     setState(std::move(next));
 }
 
+void PageScrollStack::replace(std::uint64_t id, QScrollBar *bar)
+{
+    PageScrollStackState next = state();
+    for (PageScrollEntry &entry : next.entries)
+        if (entry.id == id)
+            entry.bar = bar;
+    setState(std::move(next));
+}
+
 const toolkit::state::NotifierUnit<PageScrollStack> &pageScrollStack()
 {
     static const toolkit::state::NotifierUnit<PageScrollStack> unit(std::nullopt,
@@ -56,17 +65,49 @@ PageScrollHost::PageScrollHost(toolkit::state::Container &container, QObject *gu
 PageScrollHost::~PageScrollHost() = default;
 
 PageScrollRegistration::PageScrollRegistration(toolkit::state::Container &container, QAbstractScrollArea *area)
-    : QObject(area), m_container(container)
+    : QObject(area), m_container(container), m_area(area)
 {
-    onFirstShow(area, [this, area] {
-        afterFrame(this, [this, area] {
+    registerAfterFirstFrame(area);
+}
+
+PageScrollRegistration::PageScrollRegistration(toolkit::state::Container &container, QWidget *page,
+                                               QAbstractScrollArea *area)
+    : QObject(page), m_container(container), m_area(area)
+{
+    registerAfterFirstFrame(page);
+}
+
+void PageScrollRegistration::registerAfterFirstFrame(QWidget *shown)
+{
+    onFirstShow(shown, [this, shown] {
+        afterFrame(this, [this, shown] {
             // Gone from the screen before its first frame: it never registers.
-            if (!area->isVisible())
+            if (!shown->isVisible())
                 return;
-            m_guard = area->window();
-            m_registration = m_container.notifier(pageScrollStack()).add(area->verticalScrollBar());
+            m_guard = shown->window();
+            // Without a scroll area yet it registers once one is set.
+            if (bar())
+                m_registration = m_container.notifier(pageScrollStack()).add(bar());
         });
     });
+}
+
+QScrollBar *PageScrollRegistration::bar() const
+{
+    return m_area ? m_area->verticalScrollBar() : nullptr;
+}
+
+void PageScrollRegistration::setArea(QAbstractScrollArea *area)
+{
+    if (area == m_area)
+        return;
+    m_area = area;
+    if (!m_guard)
+        return;
+    if (m_registration != 0)
+        m_container.notifier(pageScrollStack()).replace(m_registration, bar());
+    else if (bar())
+        m_registration = m_container.notifier(pageScrollStack()).add(bar());
 }
 
 PageScrollRegistration::~PageScrollRegistration()

@@ -48,6 +48,8 @@ public:
     std::uint64_t add(QScrollBar *bar);
     // Removes the registration; the top becomes the last one left (none when empty).
     void remove(std::uint64_t id);
+    // The registration's page now scrolls with another bar; its place in the stack stays.
+    void replace(std::uint64_t id, QScrollBar *bar);
 
 protected:
     PageScrollStackState build() override { return {}; }
@@ -60,17 +62,26 @@ private:
 
 // Makes a page's own scroll area (a painted list, say) take part in the stack as a
 // PageScrollHost does: registered after its first frame while it is still there, removed after
-// the frame that follows its removal. Owned by the area.
+// the frame that follows its removal. Owned by the area, or by the page whose scroll area it
+// registers (which may change while the page is shown).
 class PageScrollRegistration final : public QObject {
     Q_OBJECT
 public:
     PageScrollRegistration(toolkit::state::Container &container, QAbstractScrollArea *area);
+    // Registers after `page`'s first frame; `area` (none yet: nothing to scroll) may follow later.
+    PageScrollRegistration(toolkit::state::Container &container, QWidget *page, QAbstractScrollArea *area);
     ~PageScrollRegistration() override;
 
+    void setArea(QAbstractScrollArea *area);
+    [[nodiscard]] QAbstractScrollArea *area() const { return m_area; }
     [[nodiscard]] std::uint64_t registration() const { return m_registration; }
 
 private:
+    void registerAfterFirstFrame(QWidget *shown);
+    [[nodiscard]] QScrollBar *bar() const;
+
     toolkit::state::Container &m_container;
+    QPointer<QAbstractScrollArea> m_area;
     QPointer<QObject> m_guard; // the window, which lives no longer than the container
     std::uint64_t m_registration = 0;
 };

@@ -280,6 +280,8 @@ QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption *option
 QRect ThemeStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
 {
     if (element == SE_LineEditContents && qobject_cast<const QLineEdit *>(widget)) {
+        if (widget->property("bareField").toBool())
+            return option->rect;
         const int pad = themeAt(widget).textField.contentPadding;
         return option->rect.adjusted(pad, pad, -pad, -pad);
     }
@@ -421,6 +423,9 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         drawCheckBox(option, painter, widget);
         return;
     case PE_PanelLineEdit:
+        // A bare field lies on what holds it (a row that shows its hover and focus), unboxed.
+        if (widget && widget->property("bareField").toBool())
+            return;
         if (qobject_cast<const QLineEdit *>(widget)) {
             const TextFieldLook &f = themeAt(widget).textField;
             paintBox(painter, QRectF(option->rect), f.radius, f.fill, fieldEdgeFor(f, widget, option->state));

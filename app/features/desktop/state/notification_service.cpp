@@ -59,7 +59,7 @@ NotificationService::NotificationService(toolkit::engine::BinaryMessenger *messe
             return it == map.end() ? QString() : it->second.toString();
         };
         if (call.method == QLatin1String("onResponse")) {
-            respond(NotificationResponse{text("actionId"), text("payload")});
+            respond(NotificationResponse{text("actionId"), text("payload"), text("activationToken")});
         } else if (call.method == QLatin1String("onWake")) {
             wake();
         } else if (call.method == QLatin1String("onAvailability")) {
@@ -125,6 +125,21 @@ void NotificationService::fire(const ScheduledNotification &entry)
                                    appLog(QStringLiteral("NotificationService: failed to show notification: ")
                                           + response.errorMessage);
                            });
+    std::erase_if(m_firedListeners, [](const std::weak_ptr<FiredListener> &held) { return held.expired(); });
+    // Locked first: a listener may drop its own handle or another's while it is told.
+    std::vector<std::shared_ptr<FiredListener>> listeners;
+    for (const std::weak_ptr<FiredListener> &held : m_firedListeners)
+        if (std::shared_ptr<FiredListener> listener = held.lock())
+            listeners.push_back(std::move(listener));
+    for (const std::shared_ptr<FiredListener> &listener : listeners)
+        (*listener)(entry);
+}
+
+std::shared_ptr<NotificationService::FiredListener> NotificationService::listenFired(FiredListener listener)
+{
+    auto held = std::make_shared<FiredListener>(std::move(listener));
+    m_firedListeners.push_back(held);
+    return held;
 }
 
 QCoro::Task<> NotificationService::show(QString title, QString body, QString idKey, QString payload)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tasks {
 class TaskReminderService;
@@ -26,6 +27,8 @@ namespace desktop {
 struct NotificationResponse {
     QString actionId;
     QString payload;
+    // What lets the window the action opens come forward; empty when the server sent none.
+    QString activationToken;
 };
 
 struct PendingNotification {
@@ -59,6 +62,10 @@ public:
     [[nodiscard]] bool serverReachable() const { return m_reachable; }
     void onReachabilityChanged(std::function<void(bool)> listener) { m_reachabilityListener = std::move(listener); }
     void setHandlers(Handler tap, Handler action);
+    using FiredListener = std::function<void(const ScheduledNotification &)>;
+    // Told after a scheduled notification was shown, for as long as the handle is kept; the
+    // service holds it weakly, so either may go first.
+    [[nodiscard]] std::shared_ptr<FiredListener> listenFired(FiredListener listener);
 
     QCoro::Task<> show(QString title, QString body, QString idKey = {}, QString payload = {});
     QCoro::Task<> scheduleTaskReminder(QString title, std::optional<QString> body, toolkit::time::Timestamp time,
@@ -105,6 +112,7 @@ private:
     Handler m_tap;
     Handler m_action;
     std::function<void(bool)> m_reachabilityListener;
+    std::vector<std::weak_ptr<FiredListener>> m_firedListeners;
     bool m_initialized = false;
     bool m_hasPlugin = false;
     bool m_reachable = false;

@@ -10,7 +10,7 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/pickers/ui/favorite_row.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/swipe/ui/swipe_action_row.h"
 #include "app/components/theme/ui/theme.h"
@@ -56,10 +56,9 @@ FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
     header.sidebarRoom = true;
     header.horizontalPadding = 44; // in line with the rows' icons
 
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kFavoritesColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 16);
+    columnLayout->setContentsMargins(0, 0, 0, 16);
     // The header stands in the list's column, as on the other pages of one column.
     m_header = new structure::PageHeader(container, header, column);
     columnLayout->addWidget(m_header);
@@ -125,7 +124,9 @@ FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
         });
     m_stack->addWidget(scroll);
 
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kFavoritesColumnWidth, 16}, this);
+    frame->setPageScroll(scroll);
+    outer->addWidget(frame, 1);
 
     m_watch.on(favoritesProvider, [this](const ts::AsyncValue<QList<Favorite>> &value) {
         m_state = value;

@@ -9,7 +9,7 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/overlay/ui/surface_intent.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
@@ -81,8 +81,7 @@ FilterResultsScreen::FilterResultsScreen(ts::Container &container, QString route
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kPageWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -119,7 +118,9 @@ FilterResultsScreen::FilterResultsScreen(ts::Container &container, QString route
     resultsColumn->addWidget(m_list);
     m_stack->addWidget(m_results);
     columnLayout->addWidget(m_stack, 1);
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kPageWidth, 0}, this);
+    frame->setPageScroll(m_list);
+    outer->addWidget(frame, 1);
 
     task_lists::TaskListHooks hooks = task_lists::taskActionHooks(container, m_list);
     hooks.selectionClick = [this](const task_lists::ListItem &item, Qt::KeyboardModifiers held) {

@@ -360,7 +360,7 @@ std::optional<models::UpdateGoalRequest> GoalDetailScreen::descriptionSave()
 {
     if (!m_description)
         return std::nullopt;
-    const std::optional<FollowedText::Save> save = m_descriptionText.finish(m_description->toPlainText(), true);
+    const std::optional<controls::FollowedText::Save> save = m_descriptionText.finish(m_description->toPlainText(), true);
     if (!save)
         return std::nullopt;
     models::UpdateGoalRequest request;
@@ -386,7 +386,7 @@ QCoro::Task<> GoalDetailScreen::update(models::UpdateGoalRequest request)
 
 QCoro::Task<> GoalDetailScreen::saveTitle()
 {
-    const std::optional<FollowedText::Save> save = m_titleText.finish(m_title->text(), false);
+    const std::optional<controls::FollowedText::Save> save = m_titleText.finish(m_title->text(), false);
     if (!save) {
         if (m_title->text().trimmed().isEmpty())
             m_title->setText(m_goal.title);

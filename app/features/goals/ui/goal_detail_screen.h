@@ -4,6 +4,7 @@
 // beside the connections slot, and the completion bar. Every write goes through the goal
 // mutations with the goal the page shows, so a goal the list lacks is edited all the same.
 
+#include "app/components/controls/state/followed_text.h"
 #include "app/features/goals/state/goal_page_rules.h"
 #include "app/models/goal.h"
 #include "toolkit/async/lifetime.h"
@@ -114,8 +115,8 @@ private:
 
     toolkit::state::Container &m_container;
     models::Goal m_goal;
-    FollowedText m_titleText;
-    FollowedText m_descriptionText;
+    controls::FollowedText m_titleText;
+    controls::FollowedText m_descriptionText;
     bool m_filling = false;
     QString m_coverShown;
     QScrollArea *m_scroll = nullptr;

@@ -13,7 +13,7 @@
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/pickers/ui/add_goal_row.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -488,10 +488,9 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     header.sidebarRoom = true;
     header.horizontalPadding = 4;
 
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 0);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(8);
     columnLayout->addWidget(new structure::PageHeader(container, header, column));
     auto *add = new pickers::AddGoalRow(container, column);
@@ -557,7 +556,9 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     m_listReceiver = std::make_unique<Receiver>(*this, m_list->viewport(), false);
     m_gridReceiver = std::make_unique<Receiver>(*this, m_grid->viewport(), true);
     columnLayout->addWidget(m_stack, 1);
-    outer->addWidget(structure::centredPage(column), 1);
+    m_frame = new structure::PageBodyFrame(container, column, {kColumnWidth, 16}, this);
+    m_frame->setPageScroll(m_list);
+    outer->addWidget(m_frame, 1);
 
     m_watch.on(goalsProvider, [this](const ts::AsyncValue<QList<Goal>> &value) {
         m_state = value;
@@ -638,6 +639,7 @@ void GoalsScreen::refresh()
     }
     m_shown = m_gridMode ? Shown::grid : Shown::list;
     m_stack->setCurrentWidget(m_gridMode ? m_gridPage : m_listPage);
+    m_frame->setPageScroll(m_gridMode ? static_cast<QAbstractScrollArea *>(m_grid) : m_list);
 }
 
 void GoalsScreen::setGridMode(bool grid)

@@ -24,6 +24,9 @@ class ViewModeToggle;
 namespace dragdrop {
 class DropIndicatorLine;
 }
+namespace structure {
+class PageBodyFrame;
+}
 
 namespace goals {
 
@@ -137,6 +140,7 @@ private:
     QWidget *m_loadingPage = nullptr;
     QWidget *m_errorSlot = nullptr;
     QWidget *m_emptyPage = nullptr;
+    structure::PageBodyFrame *m_frame = nullptr;
     QWidget *m_listPage = nullptr;
     QWidget *m_gridPage = nullptr;
     QListView *m_list = nullptr;

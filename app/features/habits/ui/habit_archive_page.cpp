@@ -4,7 +4,7 @@
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/pickers/state/icon_catalogue.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/habits/state/habit_mutations.h"
@@ -138,10 +138,9 @@ HabitArchivePage::HabitArchivePage(ts::Container &container, QWidget *parent)
     setObjectName(QStringLiteral("habitArchivePage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kArchiveColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 16);
+    columnLayout->setContentsMargins(0, 0, 0, 16);
     structure::PageHeader::Inputs header;
     header.title = QStringLiteral("Archived habits");
     header.back = structure::PageHeader::BackConfig{QStringLiteral("/settings"), false};
@@ -162,7 +161,9 @@ HabitArchivePage::HabitArchivePage(ts::Container &container, QWidget *parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ArchiveDelegate(m_list));
     m_stack->addWidget(m_list);
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kArchiveColumnWidth, 16}, this);
+    frame->setPageScroll(m_list);
+    outer->addWidget(frame, 1);
     m_watch.on(archivedHabitsProvider, [this](const QList<Habit> &archived) {
         m_model->setHabits(archived);
         m_stack->setCurrentWidget(archived.isEmpty() ? m_empty : static_cast<QWidget *>(m_list));

@@ -9,7 +9,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -317,10 +317,9 @@ HabitsScreen::HabitsScreen(ts::Container &container, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 0);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     structure::PageHeader::Inputs header;
     header.title = QStringLiteral("Habits");
@@ -382,7 +381,9 @@ HabitsScreen::HabitsScreen(ts::Container &container, QWidget *parent)
     m_dropIndicator = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
     m_receiver = std::make_unique<Receiver>(*this);
 
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kColumnWidth, 16}, this);
+    frame->setPageScroll(m_list);
+    outer->addWidget(frame, 1);
 
     m_watch.on(habitsProvider, [this](const ts::AsyncValue<QList<Habit>> &value) {
         m_state = value;

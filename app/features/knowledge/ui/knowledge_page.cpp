@@ -4,7 +4,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -25,6 +25,13 @@
 namespace knowledge {
 
 namespace ts = toolkit::state;
+
+namespace {
+
+// Both tabs stand in one column, the review tab's box no wider than the list's.
+constexpr int kColumnWidth = 720;
+
+} // namespace
 
 KnowledgePage::KnowledgePage(ts::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_watch(container)
@@ -84,12 +91,13 @@ KnowledgePage::KnowledgePage(ts::Container &container, QWidget *parent)
     tabs->addStretch(1);
     outer->addWidget(tabRow);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new QStackedWidget;
     m_listTab = new KnowledgeListTab(container, m_stack);
     m_reviewTab = new KnowledgeReviewTab(container, m_stack);
-    m_stack->addWidget(structure::centredPage(m_listTab));
-    m_stack->addWidget(structure::centredPage(m_reviewTab));
-    outer->addWidget(m_stack, 1);
+    m_stack->addWidget(m_listTab);
+    m_stack->addWidget(m_reviewTab);
+    m_frame = new structure::PageBodyFrame(container, m_stack, {kColumnWidth, 0}, this);
+    outer->addWidget(m_frame, 1);
     showTab(0);
     (void)colors;
 
@@ -110,6 +118,7 @@ void KnowledgePage::showTab(int index)
     for (int i = 0; i < 2; ++i)
         m_tabs[i]->setAccessibleDescription(i == index ? QStringLiteral("Selected tab") : QStringLiteral("Tab"));
     m_stack->setCurrentIndex(index);
+    m_frame->setPageScroll(index == 0 ? m_listTab->list() : m_reviewTab->list());
     update();
 }
 

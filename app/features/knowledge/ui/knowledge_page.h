@@ -10,6 +10,10 @@
 class QPushButton;
 class QStackedWidget;
 
+namespace structure {
+class PageBodyFrame;
+}
+
 namespace knowledge {
 
 class CountPill;
@@ -37,6 +41,7 @@ private:
     int m_currentTab = 0;
     CountPill *m_badge = nullptr;
     QStackedWidget *m_stack = nullptr;
+    structure::PageBodyFrame *m_frame = nullptr;
     KnowledgeListTab *m_listTab = nullptr;
     KnowledgeReviewTab *m_reviewTab = nullptr;
     toolkit::async::Lifetime m_lifetime;

@@ -31,8 +31,6 @@ using models::KnowledgeCategory;
 
 namespace {
 
-constexpr int kColumnWidth = 720;
-
 // The glyph a chip draws: a code point of the icon table.
 char32_t categoryGlyph(KnowledgeCategory category)
 {
@@ -153,7 +151,6 @@ KnowledgeListTab::KnowledgeListTab(ts::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("knowledgeListTab"));
-    setMaximumWidth(kColumnWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(12);
@@ -370,7 +367,6 @@ KnowledgeReviewTab::KnowledgeReviewTab(ts::Container &container, QWidget *parent
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("knowledgeReviewTab"));
-    setMaximumWidth(kColumnWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
     m_stack = new QStackedWidget(this);

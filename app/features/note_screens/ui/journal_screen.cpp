@@ -6,6 +6,7 @@
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/schedule/ui/date_dialog.h"
 #include "app/components/structure/ui/app_color_text.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
@@ -92,7 +93,8 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("journalScreen"));
-    QVBoxLayout *layout = noteScreenColumn(this);
+    structure::PageBodyFrame *frame = noteScreenFrame(container, this);
+    QVBoxLayout *layout = noteScreenColumn(frame);
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +119,7 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     m_body = new NoteListBody(container, kJournalListKey, QStringLiteral("journal"), QStringLiteral("journalList"));
     layout->addWidget(m_body, 1);
     m_list = m_body->list();
+    frame->setPageScroll(m_list);
 
     logo::EmptyStateOptions empty;
     empty.icon = char32_t(0xF5FF);

@@ -1,10 +1,9 @@
 #include "app/features/note_screens/ui/note_list_body.h"
 
 #include "app/components/feedback/ui/error_view.h"
-#include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/task_actions/task_actions_module.h"
@@ -35,19 +34,24 @@ loading::SkeletonRow noteCardSkeleton()
     return row;
 }
 
-QVBoxLayout *noteScreenColumn(QWidget *screen)
+structure::PageBodyFrame *noteScreenFrame(toolkit::state::Container &container, QWidget *screen)
 {
     auto *outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("noteScreenColumn"));
-    column->setMaximumWidth(kColumnWidth);
-    outer->addWidget(structure::centredPage(column));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    return layout;
+    auto *frame = new structure::PageBodyFrame(container, column, {kColumnWidth, 0});
+    outer->addWidget(frame);
+    return frame;
+}
+
+QVBoxLayout *noteScreenColumn(const structure::PageBodyFrame *frame)
+{
+    return static_cast<QVBoxLayout *>(frame->content()->layout());
 }
 
 NoteListBody::NoteListBody(toolkit::state::Container &container, QString listKey, const QString &label,
@@ -60,7 +64,6 @@ NoteListBody::NoteListBody(toolkit::state::Container &container, QString listKey
     m_list->setObjectName(listName);
     m_list->setMaxContentWidth(kColumnWidth);
     m_list->setTopPadding(8);
-    new lifecycle::PageScrollRegistration(container, m_list);
     toolkit::state::Container *held = &container;
     m_listPage = new structure::PullToRefresh(
         [held]() -> QCoro::Task<> { (void)co_await held->notifier(notesProvider).refreshSilently(); }, m_list);

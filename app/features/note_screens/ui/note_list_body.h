@@ -14,6 +14,9 @@
 class QStackedLayout;
 class QVBoxLayout;
 
+namespace structure {
+class PageBodyFrame;
+}
 namespace task_lists {
 class DecorIndex;
 }
@@ -26,9 +29,11 @@ namespace notes {
 // A note card's loading row: three bars, the title across the card, then 200 and 80 px lines.
 [[nodiscard]] loading::SkeletonRow noteCardSkeleton();
 
-// The screen's layout holding a centred column as wide as the list's, for the header and the
-// body: the header stands over the list's column at every window width.
-[[nodiscard]] QVBoxLayout *noteScreenColumn(QWidget *screen);
+// The screen's page body, a centred column as wide as the list's, for the header and the body:
+// the header stands over the list's column at every window width. The screen sets the list as
+// the frame's page scroll once it has made its body.
+[[nodiscard]] structure::PageBodyFrame *noteScreenFrame(toolkit::state::Container &container, QWidget *screen);
+[[nodiscard]] QVBoxLayout *noteScreenColumn(const structure::PageBodyFrame *frame);
 
 class NoteListBody final : public QWidget {
 public:

@@ -6,6 +6,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/structure/ui/app_color_text.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/filters/filters_module.h"
@@ -103,7 +104,8 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("notesScreen"));
-    QVBoxLayout *layout = noteScreenColumn(this);
+    structure::PageBodyFrame *frame = noteScreenFrame(container, this);
+    QVBoxLayout *layout = noteScreenColumn(frame);
     toolkit::state::Container *held = &container;
 
     auto *actions = new QWidget;
@@ -139,6 +141,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_body = new NoteListBody(container, kNotesViewKey, QStringLiteral("Notes"), QStringLiteral("notesList"));
     layout->addWidget(m_body, 1);
     m_list = m_body->list();
+    frame->setPageScroll(m_list);
     m_filters = new NotesFilterBar(
         container,
         [this] {

@@ -1,6 +1,7 @@
 #include "app/features/people/state/people_units.h"
 
 #include "app/core/storage/list_units.h"
+#include "app/features/people/state/people_list_rules.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,33 +48,6 @@ QList<T> latestArchivedFirst(const QList<T> &list)
     return out;
 }
 
-// The name lower-cased: plain ASCII by hand, which takes a fraction of the time Qt's full table
-// does; anything else through that table.
-QString lowered(const QString &text)
-{
-    const QChar *from = text.constData();
-    const qsizetype size = text.size();
-    qsizetype first = 0;
-    for (; first < size; ++first) {
-        const char16_t c = from[first].unicode();
-        if (c >= 0x80)
-            return text.toLower();
-        if (c >= u'A' && c <= u'Z')
-            break;
-    }
-    if (first == size)
-        return text;
-    QString out(size, Qt::Uninitialized);
-    QChar *to = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = from[i].unicode();
-        if (c >= 0x80)
-            return text.toLower();
-        to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-    }
-    return out;
-}
-
 } // namespace
 
 QList<Organization> activeOf(const QList<Organization> &organizations)
@@ -98,17 +72,7 @@ QList<PersonWithOrg> archivedOf(const QList<PersonWithOrg> &people)
 
 QList<Organization> sortedByName(QList<Organization> organizations)
 {
-    // Each name lowered once, not at every comparison.
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(std::size_t(organizations.size()));
-    for (qsizetype i = 0; i < organizations.size(); ++i)
-        keys.emplace_back(lowered(organizations[i].name), i);
-    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<Organization> sorted;
-    sorted.reserve(organizations.size());
-    for (const auto &key : keys)
-        sorted.append(std::move(organizations[key.second]));
-    return sorted;
+    return sortedOrganizations(std::move(organizations), models::OrgSortOption::alphabetical);
 }
 
 QList<Organization> childrenOf(const QList<Organization> &byName, const QString &parentId)

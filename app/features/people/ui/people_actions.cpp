@@ -17,6 +17,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace people {
@@ -461,6 +462,71 @@ QCoro::Task<> deletePersonFromRow(ActionView row, PersonWithOrg person)
         co_return;
     }
     showDeletedToast(*toasts, person.name, undoPersonDelete(container, person));
+}
+
+// ---- the organization tree's drops ----
+
+namespace {
+
+QCoro::Task<> updateOrganization(ActionView view, QString id, models::UpdateOrganizationRequest request)
+{
+    ts::Container &container = *view.container;
+    try {
+        QCoro::Task<Organization> updating = container.notifier(organizationMutationsProvider).update(id, request);
+        (void)co_await std::move(updating);
+    } catch (...) {
+        logFailure(QStringLiteral("Update organization"), std::current_exception());
+        if (view.shown)
+            feedback::showOperationError(container, std::current_exception());
+    }
+}
+
+} // namespace
+
+QCoro::Task<> reparentOrganizationByDrop(ActionView view, QString draggedId, QString targetId)
+{
+    interaction::haptics::impact();
+    ts::Container &container = *view.container;
+    const QList<Organization> candidates = container.read(organizationParentCandidatesProvider(draggedId));
+    const bool candidate = std::any_of(candidates.cbegin(), candidates.cend(),
+                                       [&targetId](const Organization &o) { return o.id == targetId; });
+    if (!candidate) {
+        feedback::showToast(container, QStringLiteral("Cannot make a descendant the parent"),
+                            feedback::ToastTone::warning);
+        co_return;
+    }
+    models::UpdateOrganizationRequest request;
+    request.parentOrganizationId = targetId;
+    QCoro::Task<> updating = updateOrganization(std::move(view), std::move(draggedId), request);
+    co_await std::move(updating);
+}
+
+QCoro::Task<> detachOrganizationByDrop(ActionView view, QString draggedId)
+{
+    interaction::haptics::impact();
+    models::UpdateOrganizationRequest request;
+    request.clearParentOrganization = true;
+    QCoro::Task<> updating = updateOrganization(std::move(view), std::move(draggedId), request);
+    co_await std::move(updating);
+}
+
+QCoro::Task<> saveOrganizationAppearance(ActionView view, QString id, QString color, QString icon)
+{
+    models::UpdateOrganizationRequest request;
+    request.color = std::move(color);
+    request.icon = std::move(icon);
+    QCoro::Task<> updating = updateOrganization(std::move(view), std::move(id), request);
+    co_await std::move(updating);
+}
+
+void openOrganizationPage(ts::Container &container, const QString &id)
+{
+    push(container, kOrganizationRoute + id);
+}
+
+void openPersonPage(ts::Container &container, const QString &id)
+{
+    push(container, kPersonRoute + id);
 }
 
 // ---- the "Add" dialogs ----

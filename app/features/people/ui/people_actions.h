@@ -111,6 +111,23 @@ QCoro::Task<> showPersonRowMenu(ActionView row, MenuAnchor anchor, PersonWithOrg
 QCoro::Task<> deleteOrganizationFromRow(ActionView row, Organization organization);
 QCoro::Task<> deletePersonFromRow(ActionView row, PersonWithOrg person);
 
+// ---- the organization tree's drops ----
+
+// A tick; then, read once, the dragged organization's parent candidates: a target among its
+// descendants shows "Cannot make a descendant the parent" and sends nothing; otherwise only the
+// new parent is sent.
+QCoro::Task<> reparentOrganizationByDrop(ActionView view, QString draggedId, QString targetId);
+// A tick, then only the flag that takes the parent away.
+QCoro::Task<> detachOrganizationByDrop(ActionView view, QString draggedId);
+
+// The organization page's save of "Customize organization": the colour and the icon ("" for the
+// initials), sent whether they changed or not, and never a parent. Failures show as a toast.
+QCoro::Task<> saveOrganizationAppearance(ActionView view, QString id, QString color, QString icon);
+
+// Pushes the page of one organization or person.
+void openOrganizationPage(toolkit::state::Container &container, const QString &id);
+void openPersonPage(toolkit::state::Container &container, const QString &id);
+
 // ---- the "Add" dialogs ----
 
 struct NewOrganization {

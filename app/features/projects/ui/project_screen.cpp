@@ -5,7 +5,7 @@
 #include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -338,9 +338,8 @@ void ProjectContent::rebuild()
     m_tabs->setInputs({m_viewKey, int(m_container.read(task_views::projectTasksProvider(m_project.id)).size()),
                        int(m_container.read(notes::projectNotesProvider(m_project.id)).size()), m_project.defaultTab,
                        m_setDefaultTab});
-    // A list page is at most 720 px wide; a board takes the width.
-    setMaximumWidth(board ? QWIDGETSIZE_MAX : kListPageWidth);
     placeBody();
+    applyFrame();
 
     // The sections failed: the content stays, with the retry right above the body. The retry
     // fetches them again in the background, so nothing flashes and the find and scroll stay.
@@ -365,6 +364,22 @@ void ProjectContent::rebuild()
     m_stack->setCurrentWidget(empty ? m_empty->parentWidget() : static_cast<QWidget *>(m_body));
     syncSelectionBar();
     m_find->refresh();
+}
+
+void ProjectContent::setFrame(structure::PageBodyFrame *frame)
+{
+    m_frame = frame;
+    applyFrame();
+}
+
+// A list page is at most 720 px wide and scrolls with its list; a board takes the width.
+void ProjectContent::applyFrame()
+{
+    if (!m_frame)
+        return;
+    m_frame->setMaxWidth(boardMode() ? QWIDGETSIZE_MAX : kListPageWidth);
+    ProjectListBody *list = listBody();
+    m_frame->setPageScroll(list ? list->list() : nullptr);
 }
 
 void ProjectContent::placeBody()
@@ -505,7 +520,9 @@ void ProjectScreen::rebuild()
     }
     auto *content = new ProjectContent(m_container, *project, mode);
     m_content = content;
-    showPage(QStringLiteral("content"), structure::centredPage(content));
+    auto *frame = new structure::PageBodyFrame(m_container, content, {kListPageWidth, 0});
+    content->setFrame(frame);
+    showPage(QStringLiteral("content"), frame);
 }
 
 } // namespace projects

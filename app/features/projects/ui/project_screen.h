@@ -27,6 +27,7 @@ class EmptyStateView;
 }
 
 namespace structure {
+class PageBodyFrame;
 class PageHeader;
 }
 
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] ProjectBody *body() const { return m_body; }
     // The list body; null in board mode.
     [[nodiscard]] ProjectListBody *listBody() const;
+    // The page body it stands in: the width and scroll view follow the list or the board.
+    void setFrame(structure::PageBodyFrame *frame);
     [[nodiscard]] logo::EmptyStateView *emptyState() const { return m_empty; }
     [[nodiscard]] QWidget *sectionsError() const { return m_sectionsError; }
     [[nodiscard]] QWidget *colourBar() const { return m_colourBar; }
@@ -76,6 +79,7 @@ private:
     void rebuild();
     void rebuildHeader();
     void placeBody();
+    void applyFrame();
     void syncSelectionBar();
     [[nodiscard]] bool boardMode() const;
 
@@ -92,6 +96,7 @@ private:
     QWidget *m_bodyHost = nullptr;
     QStackedLayout *m_stack = nullptr;
     ProjectBody *m_body = nullptr;
+    structure::PageBodyFrame *m_frame = nullptr;
     bool m_bodyIsBoard = false;
     std::function<void(const QString &)> m_setDefaultTab;
     logo::EmptyStateView *m_empty = nullptr;

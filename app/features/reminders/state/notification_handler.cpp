@@ -127,7 +127,7 @@ void NotificationHandler::openTarget(const desktop::NotificationResponse &respon
         return;
     try {
         if (m_navigate)
-            m_navigate(notificationRoute(response.payload));
+            m_navigate(notificationRoute(response.payload), response.activationToken);
     } catch (...) {
         appLog(QStringLiteral("NotificationHandler: tap navigation failed (") + response.payload + QStringLiteral("): ")
                + toolkit::async::describeException(std::current_exception()));

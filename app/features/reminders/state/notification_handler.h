@@ -19,7 +19,8 @@ namespace reminders {
 
 class NotificationHandler final {
 public:
-    using Navigate = std::function<void(const QString &route)>;
+    // The route to open and the token that lets the window come forward with it (may be empty).
+    using Navigate = std::function<void(const QString &route, const QString &activationToken)>;
     NotificationHandler(toolkit::state::Container &container, desktop::NotificationService &service, Navigate navigate);
 
     // Installs the tap and action handlers; a click after quit reaches no one here, so there is

@@ -7,6 +7,7 @@
 #include "app/features/habits/habits_module.h"
 #include "app/features/reminders/state/reminder_times.h"
 #include "app/features/tasks/tasks_module.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
@@ -71,6 +72,37 @@ ReminderScheduler::ReminderScheduler(core::sync::ContainerAccess access, desktop
                                      toolkit::prefs::PreferenceStore *prefs, ZoneSource zone, EventSource events)
     : m_access(std::move(access)), m_service(service), m_prefs(prefs), m_zone(std::move(zone)), m_events(std::move(events))
 {
+    if (m_service)
+        m_fired = m_service->listenFired([this](const desktop::ScheduledNotification &entry) {
+            if (entry.kind == desktop::ScheduledKind::habit)
+                habitPassSoon();
+        });
+    if (ts::Container *container = m_access ? m_access() : nullptr)
+        m_today = container->listen(services::todayAnchorProvider,
+                                    [this](const toolkit::time::LocalDate *, const toolkit::time::LocalDate &) { habitPassSoon(); });
+    // Overdue tasks are told soon after sign-in or a start, not only once something syncs.
+    m_overdueTimer.start(kFirstOverduePass, [this] {
+        toolkit::async::runDetached(runOverdueAlerts(), QStringLiteral("[Sync] overdue alerts"));
+    });
+}
+
+ReminderScheduler::~ReminderScheduler() = default;
+
+void ReminderScheduler::dispose()
+{
+    ++m_generation;
+    m_habitPassSoon.cancel();
+    m_overdueTimer.cancel();
+    m_today.cancel();
+    m_fired.reset();
+}
+
+void ReminderScheduler::habitPassSoon()
+{
+    // A turn later: the entry that rang has left the schedule, so the pass plans the next one.
+    m_habitPassSoon.start(std::chrono::microseconds(0), [this] {
+        toolkit::async::runDetached(rescheduleAll(false), QStringLiteral("[Sync] habit reminders"));
+    });
 }
 
 QTimeZone ReminderScheduler::zone() const
@@ -362,14 +394,42 @@ void ReminderScheduler::resetOverdueAlerts()
     m_alertedKeysLoaded = false;
 }
 
+void ReminderScheduler::armOverdue(const QList<models::Task> &tasks, const Timestamp &at)
+{
+    std::optional<Timestamp> next;
+    for (const models::Task &task : tasks) {
+        if (task.completedAt || !task.dueDate || !task.hasDueTime)
+            continue;
+        const Timestamp overdueAt = task.dueDate->addSeconds(kOverdueSeconds);
+        if (!overdueAt.isBefore(at) && (!next || overdueAt.isBefore(*next)))
+            next = overdueAt;
+    }
+    if (!next)
+        return;
+    // A millisecond past the moment, since a task is overdue only once it lies before the cutoff.
+    const std::int64_t wait = at.microsecondsUntil(*next) + 1000;
+    const std::int64_t longest = std::chrono::duration_cast<std::chrono::microseconds>(kOverdueLookAgain).count();
+    m_overdueTimer.start(std::chrono::microseconds(std::clamp<std::int64_t>(wait, 0, longest)), [this] {
+        toolkit::async::runDetached(runOverdueAlerts(), QStringLiteral("[Sync] overdue alerts"));
+    });
+}
+
 QCoro::Task<> ReminderScheduler::runOverdueAlerts()
 {
+    m_overdueTimer.cancel();
     ts::Container *container = m_access ? m_access() : nullptr;
     if (!container || !m_service || !container->read(overdueTaskAlertsProvider))
         co_return;
-    loadAlertedKeys();
     const auto listed = container->read(tasks::tasksProvider);
-    const QList<models::Task> list = listed.valueOrNull() ? *listed.valueOrNull() : QList<models::Task>();
+    if (!listed.valueOrNull()) {
+        // Before the list is in, an empty one would prune every alerted key and alert them again.
+        m_overdueTimer.start(kOverdueLookAgain, [this] {
+            toolkit::async::runDetached(runOverdueAlerts(), QStringLiteral("[Sync] overdue alerts"));
+        });
+        co_return;
+    }
+    loadAlertedKeys();
+    const QList<models::Task> list = *listed.valueOrNull();
     const qsizetype before = m_alertedKeys.size();
     const Timestamp cutoff = now().addSeconds(-kOverdueSeconds);
     const auto keyOf = [](const models::Task &t) { return t.id + QLatin1Char('|') + t.dueDate->toUtc().toIso8601(); };
@@ -383,6 +443,7 @@ QCoro::Task<> ReminderScheduler::runOverdueAlerts()
         if (!task.completedAt && task.dueDate && task.hasDueTime && task.dueDate->isBefore(cutoff)
             && !m_alertedKeys.contains(keyOf(task)))
             overdue.push_back(task);
+    armOverdue(list, now());
     if (overdue.isEmpty()) {
         if (m_alertedKeys.size() != before)
             persistAlertedKeys();

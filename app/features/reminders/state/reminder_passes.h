@@ -22,6 +22,9 @@
 namespace toolkit::prefs {
 class PreferenceStore;
 }
+namespace models {
+struct Task;
+}
 
 namespace reminders {
 
@@ -33,6 +36,10 @@ inline constexpr int kDeferredHabitCap = 20;
 inline constexpr int kEventReminderCap = 20;
 inline constexpr std::int64_t kEventPassSeconds = 300;
 inline constexpr std::int64_t kOverdueSeconds = 600;
+// The overdue pass's own timer looks again at least this often, so a changed wall clock or a
+// list that was not loaded yet is caught up with.
+inline constexpr std::chrono::seconds kOverdueLookAgain{60};
+inline constexpr std::chrono::seconds kFirstOverduePass{3};
 inline constexpr char kAlertedOverdueKey[] = "notif_alerted_overdue_keys";
 
 // Overdue alerts and event reminders: on or off, and minutes before an event. Event reminders
@@ -101,6 +108,9 @@ public:
 
     ReminderScheduler(core::sync::ContainerAccess access, desktop::NotificationService *service,
                       toolkit::prefs::PreferenceStore *prefs, ZoneSource zone = {}, EventSource events = {});
+    ~ReminderScheduler() override;
+    ReminderScheduler(const ReminderScheduler &) = delete;
+    ReminderScheduler &operator=(const ReminderScheduler &) = delete;
 
     QCoro::Task<> rescheduleTaskReminders() override;
     QCoro::Task<> rescheduleAll(bool force) override;
@@ -108,7 +118,7 @@ public:
     QCoro::Task<> rescheduleEventReminders(bool force) override;
     void resetEventRunTime() override { m_lastEventPass.reset(); }
     void resetOverdueAlerts() override;
-    void dispose() override { ++m_generation; }
+    void dispose() override;
 
     // One job after the one before it, whatever became of that; the job's failure is logged and
     // passed on.
@@ -124,6 +134,9 @@ private:
     [[nodiscard]] QTimeZone zone() const;
     QCoro::Task<> taskPass();
     QCoro::Task<> habitPass(bool force);
+    // A habit reminder rang or the day turned: the next one is planned without waiting for a sync.
+    void habitPassSoon();
+    void armOverdue(const QList<models::Task> &tasks, const Timestamp &at);
     void loadAlertedKeys();
     void persistAlertedKeys();
 
@@ -139,6 +152,10 @@ private:
     bool m_eventRemindersPending = false;
     QSet<QString> m_alertedKeys;
     bool m_alertedKeysLoaded = false;
+    std::shared_ptr<desktop::NotificationService::FiredListener> m_fired;
+    toolkit::time::Timer m_habitPassSoon;
+    toolkit::time::Timer m_overdueTimer;
+    toolkit::state::Subscription m_today;
     toolkit::async::Lifetime m_lifetime;
 };
 

@@ -7,7 +7,7 @@
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/features/tags/ui/tag_chips.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -236,10 +236,9 @@ TagContentsPage::TagContentsPage(ts::Container &container, QString tagId, QWidge
     header.sidebarRoom = true;
     header.horizontalPadding = kHeaderPadding;
 
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kPageColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 16);
+    columnLayout->setContentsMargins(0, 0, 0, 16);
     // The header stands in the groups' column, as on the other pages of one column.
     m_header = new structure::PageHeader(container, header, column);
     columnLayout->addWidget(m_header);
@@ -307,7 +306,9 @@ TagContentsPage::TagContentsPage(ts::Container &container, QString tagId, QWidge
     connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { openRow(index.row()); });
     m_stack->addWidget(m_list);
 
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kPageColumnWidth, 16}, this);
+    frame->setPageScroll(m_list);
+    outer->addWidget(frame, 1);
 
     m_watch.on(tagsProvider, [this](const ts::AsyncValue<QList<models::Tag>> &value) {
         m_tag.reset();

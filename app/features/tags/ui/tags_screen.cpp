@@ -11,7 +11,7 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/pickers/state/swatch_palette.h"
-#include "app/components/structure/ui/centred_page.h"
+#include "app/components/structure/ui/page_body_frame.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -308,10 +308,9 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     header.sidebarRoom = true;
     header.horizontalPadding = 12; // in line with the rows' dots
 
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(kColumnWidth);
+    auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 0, 16, 0);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(8);
     // The header stands in the list's column, as on the other pages of one column.
     m_header = new structure::PageHeader(container, header, column);
@@ -416,7 +415,9 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     m_stack->addWidget(m_noMatch);
     columnLayout->addWidget(m_stack, 1);
 
-    outer->addWidget(structure::centredPage(column), 1);
+    auto *frame = new structure::PageBodyFrame(container, column, {kColumnWidth, 16}, this);
+    frame->setPageScroll(m_list);
+    outer->addWidget(frame, 1);
 
     // While the list loads or failed, the screen is as with no tags.
     m_watch.on(tagsProvider, [this](const ts::AsyncValue<QList<Tag>> &value) {

@@ -44,6 +44,11 @@ void PendingDeletes::remove(const QString &id)
 const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider{
     QStringLiteral("pendingDeleteIdsProvider"), Life::Kept};
 
+bool isPendingDelete(toolkit::state::Container &container, const QString &id)
+{
+    return container.read(pendingDeleteIdsProvider).contains(id);
+}
+
 QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id, std::function<QCoro::Task<>()> action)
 {
     PendingDeletes *pending = &container.notifier(pendingDeleteIdsProvider);

@@ -41,6 +41,7 @@ protected:
 
 extern const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider;
 
+[[nodiscard]] bool isPendingDelete(toolkit::state::Container &container, const QString &id);
 // Runs the action with the id in the pending-delete set, taken out again afterwards whatever
 // the outcome (a failure is rethrown after that).
 QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id,

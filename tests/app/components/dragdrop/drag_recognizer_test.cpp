@@ -64,15 +64,33 @@ TEST(RecognizerRule, AGivenUpTouchDoesNotDragWhenHeldLater)
     EXPECT_EQ(recognizer.phase(), Phase::rejected);
 }
 
+TEST(RecognizerRule, AHoldOfItsOwnHoldsEveryPointerKind)
+{
+    for (const PointerKind kind : {PointerKind::mouse, PointerKind::pen, PointerKind::trackpad, PointerKind::touch}) {
+        DragRecognizer early;
+        early.setHold(std::chrono::milliseconds(500));
+        early.press(kind, QPointF(0, 0), 0);
+        EXPECT_FALSE(early.move(QPointF(20, 0), 499 * kMs)) << int(kind);
+        EXPECT_EQ(early.phase(), Phase::rejected) << "moved before the hold: a scroll or a click";
+
+        DragRecognizer held;
+        held.setHold(std::chrono::milliseconds(500));
+        held.press(kind, QPointF(0, 0), 0);
+        EXPECT_FALSE(held.holdElapsed(499 * kMs)) << int(kind);
+        EXPECT_TRUE(held.holdElapsed(500 * kMs)) << int(kind);
+    }
+}
+
 // A source widget in a window; the starter counts the drags it was asked for.
 struct SourceStage : dragdrop_test::Stage {
     QWidget *source = new QWidget(window.get());
+    dragdrop::DragSource *dragSource = nullptr;
     int starts = 0;
 
     SourceStage()
     {
         source->setGeometry(40, 40, 200, 60);
-        new dragdrop::DragSource(source, container, [this](QPoint) -> std::optional<dragdrop::DragStart> {
+        dragSource = new dragdrop::DragSource(source, container, [this](QPoint) -> std::optional<dragdrop::DragStart> {
             ++starts;
             return dragdrop::DragStart{dragdrop::Payload(QStringLiteral("item")), nullptr, QRect(), 8};
         });
@@ -170,6 +188,27 @@ TEST(DragSourceWidget, ATouchMustBeHeldFor150Milliseconds)
     EXPECT_TRUE(stage.layer()->isDragging());
     EXPECT_EQ(stage.starts, 1);
     dragdrop_test::sendTouch(stage.source, QEvent::TouchEnd, stage.at(12));
+    EXPECT_FALSE(stage.layer()->isDragging());
+}
+
+TEST(DragSourceWidget, WithAHoldOfItsOwnAMouseWaitsTooAndThenDragsWhereItIs)
+{
+    toolkit::time::FakeTime time;
+    SourceStage stage;
+    stage.dragSource->setHold(std::chrono::milliseconds(500));
+    dragdrop_test::pressAt(stage.source, stage.at(0));
+    dragdrop_test::dragTo(stage.source, stage.at(10));
+    time.advance(std::chrono::milliseconds(600));
+    EXPECT_FALSE(stage.layer()->isDragging()) << "moved away before the hold";
+    dragdrop_test::releaseAt(stage.source, stage.at(10));
+
+    dragdrop_test::pressAt(stage.source, stage.at(0));
+    time.advance(std::chrono::milliseconds(499));
+    EXPECT_FALSE(stage.layer()->isDragging());
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(stage.layer()->isDragging()) << "held still for the hold";
+    EXPECT_EQ(stage.starts, 1);
+    dragdrop_test::releaseAt(stage.source, stage.at(0));
     EXPECT_FALSE(stage.layer()->isDragging());
 }
 

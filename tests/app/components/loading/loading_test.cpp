@@ -210,7 +210,8 @@ TEST_F(DelayedSkeletonTest, DataWithin149MsNeverShowsAPlaceholderAndMovesNothing
     // The data arrives: content of the same height takes the place.
     auto *content = new QWidget;
     content->setFixedHeight(reserved.height());
-    column->replaceWidget(skeleton, content);
+    // The layout hands back the item it held for the skeleton.
+    delete column->replaceWidget(skeleton, content);
     delete skeleton;
     QApplication::processEvents();
     EXPECT_EQ(below->geometry().top(), belowTop);

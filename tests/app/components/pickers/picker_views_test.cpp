@@ -27,7 +27,6 @@
 #include "tests/support/event_loop.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoroSignal>
 #include <QTimer>
 #include "toolkit/router/motion.h"
 #include <QApplication>
@@ -37,6 +36,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <memory>
 
 namespace {
@@ -336,19 +336,29 @@ TEST_F(PickerViews, TheAddGoalRowOpensTheNewGoalOnlyWhileItIsShown)
     QStringList pushed;
     m_container.notifier(entities::entityNavigatorProvider)
         .set(entities::EntityNavigator{[&](const QString &location) { pushed.append(location); }, {}, {}, {}, {}});
-    // The editor stays open until the test closes it with an answer.
+    // The editor stays open until the test closes it with an answer. Our own awaiter: awaiting
+    // QTimer::timeout through QCoro binds its private-signal argument to null, which the
+    // undefined-behaviour sanitizer reports.
+    struct Closing {
+        std::coroutine_handle<> *waiting;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const { *waiting = handle; }
+        void await_resume() const noexcept {}
+    };
     std::optional<QString> answer;
-    QTimer closing;
-    closing.setSingleShot(true);
+    std::coroutine_handle<> waiting;
     int opened = 0;
     ScopedGoalEditor editor([&](QWidget *, toolkit::state::Container &) -> QCoro::Task<std::optional<QString>> {
         ++opened;
-        co_await qCoro(&closing, &QTimer::timeout);
+        co_await Closing{&waiting};
         co_return answer;
     });
     const auto closeWith = [&](std::optional<QString> id) {
         answer = std::move(id);
-        closing.start(0);
+        QTimer::singleShot(0, [&waiting] {
+            if (waiting)
+                std::exchange(waiting, {}).resume();
+        });
         testing_support::processEvents();
         testing_support::processEvents();
     };

@@ -23,7 +23,9 @@ struct PullStage {
     QListWidget *list = new QListWidget;
     PullToRefresh *pull = nullptr;
     int refreshes = 0;
-    QPointingDevice *touchScreen = QTest::createTouchDevice();
+    // The caller owns a test touch device.
+    std::unique_ptr<QPointingDevice> touchDevice{QTest::createTouchDevice()};
+    QPointingDevice *touchScreen = touchDevice.get();
 
     explicit PullStage(int rows = 40)
     {

@@ -40,5 +40,20 @@ TEST(WindowActivationOnX11, TheWindowManagerReadsTheRequestWithThePressTime)
     xcb_disconnect(application);
 }
 
+TEST(WindowActivation, TheTimeOfAStartupId)
+{
+    const std::pair<QString, quint32> cases[] = {
+        {QStringLiteral("kwin-42_TIME8080"), 8080u},
+        {QStringLiteral("host-1-2_TIME4294967295"), 4294967295u},
+        {QStringLiteral("host_TIME4294967296"), 0u},
+        {QStringLiteral("_TIME"), 0u},
+        {QStringLiteral("_TIME12x"), 0u},
+        {QStringLiteral("a-wayland-token"), 0u},
+        {QString(), 0u},
+    };
+    for (const auto &[id, time] : cases)
+        EXPECT_EQ(timeOfStartupId(id), time) << id.toStdString();
+}
+
 } // namespace
 } // namespace platform

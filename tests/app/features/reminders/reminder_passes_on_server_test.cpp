@@ -118,6 +118,7 @@ TEST_F(ReminderPassesOnServer, AnOverdueTaskIsAlertedOnceAcrossRestarts)
     EXPECT_TRUE(m_shown.empty()) << "nine minutes is not yet overdue";
     m_time.advance(std::chrono::seconds(61));
     runTask(m_scheduler->runOverdueAlerts());
+    ASSERT_TRUE(waitUntil([&] { return !m_shown.empty(); }));
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_EQ(shownTitle(0), QStringLiteral("Task overdue: Late"));
     EXPECT_EQ(m_shown[0].at(EncodableValue("id")).toInt(), notificationIdOf(QStringLiteral("overdue_alert")));
@@ -161,6 +162,69 @@ TEST_F(ReminderPassesOnServer, TheHabitPassFollowsTrackingAndSignIn)
     EXPECT_TRUE(pending().empty()) << "signed out, the habit reminders go";
 }
 
+// A daily reminder of a habit never checked in rings each day with nothing syncing: each one that
+// rings plans the next.
+TEST_F(ReminderPassesOnServer, AHabitReminderRingsEveryDayOfAWeek)
+{
+    m_time.setNow(toolkit::time::Timestamp::utc(2026, 1, 15, 7));
+    const Json made = send("POST", QStringLiteral("/habits"),
+                           Json{{"id", tasks_test::text(tasks_test::newId())}, {"title", "Stretch"},
+                                {"habit_kind", "boolean"}, {"period_target", 1}});
+    const QString habitId = QString::fromStdString(made["id"].get<std::string>());
+    (void)send("POST", QStringLiteral("/habits/") + habitId + QStringLiteral("/reminders"), Json{{"remind_at", "08:00"}});
+    window().notifier(habits::habitTrackingProvider).set(true);
+    runTask(m_scheduler->rescheduleAll(true));
+    for (int day = 1; day <= 7; ++day) {
+        m_time.advance(std::chrono::hours(24));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return m_shown.size() == std::size_t(day) && pending().size() == 1u; }))
+            << "day " << day << ": " << m_shown.size() << " shown, " << pending().size() << " waiting";
+        EXPECT_EQ(shownTitle(day - 1), QStringLiteral("Stretch"));
+        EXPECT_EQ(pending()[0].fireAt, toolkit::time::Timestamp::utc(2026, 1, 15 + day, 8)) << "day " << day;
+    }
+}
+
+// The overdue pass keeps its own time: with nothing syncing, a timed task left open is alerted ten
+// minutes after it was due, once; a jump of the wall clock is caught up with within a minute.
+TEST_F(ReminderPassesOnServer, AnOverdueTaskIsAlertedOnTimeWithNothingSyncing)
+{
+    (void)makeServerTask(QStringLiteral("Call the bank"), Json{{"due_date", tasks_test::text(dueIn(5))},
+                                                               {"has_due_time", true}});
+    (void)makeServerTask(QStringLiteral("Pay rent"), Json{{"due_date", tasks_test::text(dueIn(180))},
+                                                          {"has_due_time", true}});
+    (void)activeTasks();
+    m_scheduler = makeScheduler(); // as a start: its first pass comes by itself
+    m_time.advance(std::chrono::minutes(14));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_shown.empty()) << "fourteen minutes after the start it was due nine ago";
+    m_time.advance(std::chrono::minutes(1) + std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return !m_shown.empty(); }));
+    EXPECT_EQ(shownTitle(0), QStringLiteral("Task overdue: Call the bank"));
+    m_time.advance(std::chrono::minutes(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_shown.size(), 1u) << "alerted once";
+
+    m_time.setNow(m_time.now().addSeconds(3 * 3600)); // the wall clock jumps; no timer ran
+    m_time.advance(std::chrono::seconds(61));
+    ASSERT_TRUE(waitUntil([&] { return m_shown.size() == 2u; }));
+    EXPECT_EQ(shownTitle(1), QStringLiteral("Task overdue: Pay rent"));
+}
+
+// A start's first pass may come before the task list is in: it keeps the keys alerted in the last
+// run, so their tasks are not alerted again once the list arrives.
+TEST_F(ReminderPassesOnServer, APassBeforeTheListIsInForgetsNoAlert)
+{
+    const models::Task late = makeServerTask(QStringLiteral("Late"), Json{{"due_date", tasks_test::text(dueIn(-30))},
+                                                                          {"has_due_time", true}});
+    m_prefs->setStringList(QString::fromLatin1(reminders::kAlertedOverdueKey),
+                           {late.id + QLatin1Char('|') + late.dueDate->toUtc().toIso8601()});
+    runTask(m_scheduler->runOverdueAlerts());
+    (void)activeTasks();
+    runTask(m_scheduler->runOverdueAlerts());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_shown.empty());
+}
+
 TEST(NotificationRoutes, EachPayloadOpensItsScreen)
 {
     struct Case {
@@ -176,7 +240,7 @@ TEST(NotificationRoutes, EachPayloadOpensItsScreen)
 TEST_F(ReminderPassesOnServer, ButtonsCompleteOrSnoozeAndTapsOpenTheirItem)
 {
     QStringList routes;
-    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route) { routes << route; });
+    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route, const QString &) { routes << route; });
     handler.attach();
     const models::Task snoozed = makeServerTask(QStringLiteral("Stretch"), Json{{"description", "Five minutes"}});
     const models::Task done = makeServerTask(QStringLiteral("Water plants"));

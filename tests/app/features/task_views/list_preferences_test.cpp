@@ -186,6 +186,16 @@ TEST_F(ListPreferencesTest, UnreadableEntriesFallBackToDefaults)
     EXPECT_EQ(c->read(peopleSortProvider), models::PeopleSortOption::alphabetical);
 }
 
+TEST_F(ListPreferencesTest, ThePeopleListsReadAnUnknownOrderAsTheirDefault)
+{
+    m_store->setString(QString::fromLatin1(kLastActiveUserIdKey), QStringLiteral("u1"));
+    m_store->setString(QStringLiteral("list_pref_u_u1_org_sort"), QStringLiteral("newest"));
+    m_store->setString(QStringLiteral("list_pref_u_u1_people_sort"), QStringLiteral("newest"));
+    auto c = container();
+    EXPECT_EQ(c->read(orgSortProvider), models::OrgSortOption::alphabetical);
+    EXPECT_EQ(c->read(peopleSortProvider), models::PeopleSortOption::byOrganization);
+}
+
 TEST_F(ListPreferencesTest, TagSortTakesOnlyAKnownName)
 {
     m_store->setString(QString::fromLatin1(kLastActiveUserIdKey), QStringLiteral("u1"));

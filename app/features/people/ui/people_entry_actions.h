@@ -1,0 +1,38 @@
+#pragma once
+// The ways from a screen into the "Add" dialogs: a new organization's dialog, whose record's page
+// opens after it; a new person's dialog, with an organization chosen when one is given; and a
+// person's organization picked and changed.
+
+#include "app/models/organization.h"
+#include "app/models/person.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace people {
+
+// A tick, the dialog, then the page of the organization it made (none: no page).
+QCoro::Task<> openNewOrganizationDialog(QWidget *context, toolkit::state::Container &container);
+// The dialog, with the organization chosen; the person it made, if any.
+QCoro::Task<std::optional<models::Person>> openNewPersonDialog(QWidget *context, toolkit::state::Container &container,
+                                                               std::optional<QString> organizationId);
+
+// The person's organization at once, whatever the page holds unsaved: an update with only the
+// organization id; "" takes the person out of any organization. A failure puts the list back
+// and says so while `shownOn` is still there.
+QCoro::Task<> changePersonOrganization(toolkit::state::Container &container, QPointer<QWidget> shownOn,
+                                       QString personId, QString organizationId);
+// The organization picker at the person's organization; a choice goes to changePersonOrganization,
+// closing without one does nothing.
+QCoro::Task<> pickPersonOrganization(QWidget *context, toolkit::state::Container &container,
+                                     models::PersonWithOrg person);
+
+} // namespace people

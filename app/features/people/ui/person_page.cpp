@@ -1,0 +1,363 @@
+#include "app/features/people/ui/person_page.h"
+
+#include "app/components/controls/ui/glyph_button.h"
+#include "app/components/dates/ui/created_date_link.h"
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/feedback/ui/glyph_view.h"
+#include "app/components/loading/ui/list_loading_placeholder.h"
+#include "app/components/structure/ui/hairline_divider.h"
+#include "app/components/structure/ui/back_button.h"
+#include "app/components/structure/ui/item_connections_footer.h"
+#include "app/components/structure/ui/page_body_frame.h"
+#include "app/components/theme/state/text_style.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/people/state/people_list_rules.h"
+#include "app/features/people/ui/people_actions.h"
+#include "app/features/people/ui/people_entry_actions.h"
+#include "app/features/people/ui/person_fields.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/tasks/tasks_module.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/router/router.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace people {
+
+namespace ts = toolkit::state;
+
+namespace {
+
+constexpr int kPersonPagePageWidth = 720;
+constexpr int kPersonPagePageInset = 16;
+constexpr char32_t kPersonPagePersonGlyph = 0xF006C;      // person
+constexpr char32_t kPersonPageConnectionsGlyph = 0xF0664; // the graph's
+constexpr char32_t kPersonPageMoreGlyph = 0xE402;         // more_horiz
+constexpr char32_t kPersonPageMailGlyph = 0xF89B;         // mail_outline
+constexpr char32_t kPersonPagePhoneGlyph = 0xF290;        // phone
+constexpr char32_t kPersonPageRoleGlyph = 0xE6F4;         // work
+constexpr int kPersonPageAvatarSide = 96;
+const theme::TextStyle kPersonPageNameStyle{26, 700, 0, 1.25, {}};
+const theme::TextStyle kPersonPageInitialsStyle{34, 800, 0, 1.2, {}};
+
+// The page's large avatar: the person's colour at 15 % with the initials; never a photo.
+class PersonPageAvatar final : public QWidget {
+public:
+    explicit PersonPageAvatar(QWidget *parent) : QWidget(parent) { setFixedSize(kPersonPageAvatarSide, kPersonPageAvatarSide); }
+    void setPerson(const QString &id, const QString &name)
+    {
+        m_color = QColor::fromRgb(personAvatarColor(id));
+        m_initials = personInitials(name);
+        update();
+    }
+    [[nodiscard]] const QString &initials() const { return m_initials; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.15f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(rect()));
+        painter.setFont(kPersonPageInitialsStyle.font());
+        painter.setPen(theme::appColorsOf(this).text);
+        painter.drawText(rect(), Qt::AlignCenter, m_initials);
+    }
+
+private:
+    QColor m_color;
+    QString m_initials;
+};
+
+QWidget *personNotFoundView(QWidget *parent)
+{
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("personNotFound"));
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    column->addWidget(new feedback::GlyphView(kPersonPagePersonGlyph, 64,
+                                              [](const QWidget *w) { return theme::appColorsOf(w).textFaint; }, view),
+                      0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    auto *title = new theme::TextLabel(QStringLiteral("Person not found"),
+                                       theme::TextStyle{18, 600, 0, 1.3, {}}, view);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    column->addStretch(2);
+    return view;
+}
+
+} // namespace
+
+PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget *parent)
+    : QWidget(parent), m_container(container), m_id(std::move(id)), m_watch(container)
+{
+    setObjectName(QStringLiteral("personPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The bar: Back, then the person's own buttons while a person is shown.
+    auto *bar = new QWidget(this);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 8, 12, 8);
+    barRow->setSpacing(4);
+    auto *back = new structure::BackButton(
+        {[this] { toolkit::async::runDetached(leave(), QStringLiteral("[PersonDetailPage] back")); }, std::nullopt}, bar);
+    barRow->addWidget(back);
+    barRow->addStretch(1);
+    m_actions = new QWidget(bar);
+    auto *actionRow = new QHBoxLayout(m_actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(4);
+    m_star = favorites::makeFavoriteToggle(m_container, m_id, models::FavoriteType::person, m_actions);
+    actionRow->addWidget(m_star);
+    m_connections = new controls::GlyphButton(kPersonPageConnectionsGlyph, 20, QStringLiteral("View connections"), [this] {
+        toolkit::async::runDetached(openPersonConnections(page()), QStringLiteral("[PersonDetailPage] connections"));
+    }, m_actions);
+    actionRow->addWidget(m_connections);
+    m_more = new controls::GlyphButton(kPersonPageMoreGlyph, 20, QStringLiteral("More options"), [this] {
+        if (!m_person)
+            return;
+        const QRectF anchor(m_more->mapToGlobal(QPointF(0, 0)), QSizeF(m_more->size()));
+        toolkit::async::runDetached(showPersonPageMenu(page(), MenuAnchor{this, anchor, true}, *m_person),
+                                    QStringLiteral("[PersonDetailPage] menu"));
+    }, m_actions);
+    m_more->setObjectName(QStringLiteral("personMore"));
+    actionRow->addWidget(m_more);
+    barRow->addWidget(m_actions);
+    outer->addWidget(bar);
+
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(m_stack, 1);
+
+    loading::SkeletonRow skeletonRow;
+    loading::ListLoadingPlaceholderInputs loadingInputs;
+    loadingInputs.label = QStringLiteral("this person");
+    m_loading = new loading::ListLoadingPlaceholder(loadingInputs, m_stack);
+    m_stack->addWidget(m_loading);
+    m_errorPage = new QWidget(m_stack);
+    (void)new QVBoxLayout(m_errorPage);
+    m_stack->addWidget(m_errorPage);
+    m_empty = new QWidget(m_stack);
+    m_stack->addWidget(m_empty);
+    m_notFound = personNotFoundView(m_stack);
+    m_stack->addWidget(m_notFound);
+
+    // The person: one scrolling column at the page's width.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("personPageScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *frame = new structure::PageBodyFrame(m_container, scroll, {kPersonPagePageWidth, kPersonPagePageInset}, m_stack);
+    frame->setPageScroll(scroll);
+    m_content = frame;
+    m_stack->addWidget(frame);
+    auto *body = new QWidget;
+    body->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 16, 0, 32);
+    m_column->setSpacing(8);
+    auto *avatar = new PersonPageAvatar(body);
+    m_avatar = avatar;
+    m_column->addWidget(avatar, 0, Qt::AlignHCenter);
+    m_name = new QLineEdit(body);
+    m_name->setObjectName(QStringLiteral("personNameField"));
+    m_name->setPlaceholderText(QStringLiteral("Name"));
+    m_name->setAccessibleName(QStringLiteral("Name"));
+    m_name->setAlignment(Qt::AlignHCenter);
+    m_name->setFrame(false);
+    QFont nameFont = kPersonPageNameStyle.font();
+    nameFont.setCapitalization(QFont::Capitalize);
+    m_name->setFont(nameFont);
+    makeSeeThrough(m_name);
+    connect(m_name, &QLineEdit::textEdited, this, [this, avatar](const QString &text) {
+        avatar->setPerson(m_id, text);
+        edited();
+    });
+    m_column->addWidget(m_name);
+    m_chip = new PersonOrganizationChip(m_container, [this] {
+        if (m_person)
+            toolkit::async::runDetached(pickPersonOrganization(this, m_container, *m_person),
+                                        QStringLiteral("[PersonDetailPage] organization"));
+    }, body);
+    m_chip->setObjectName(QStringLiteral("personOrganizationChip"));
+    m_column->addWidget(m_chip, 0, Qt::AlignHCenter);
+    m_column->addSpacing(8);
+    m_column->addWidget(new structure::HairlineDivider(body));
+    const auto contactRow = [this, body](char32_t icon, const QString &label, const QString &placeholder,
+                                         Qt::InputMethodHints keyboard) {
+        ContactFieldRow::Settings settings;
+        settings.icon = icon;
+        settings.label = label;
+        settings.placeholder = placeholder;
+        settings.keyboard = keyboard;
+        settings.onEdited = [this](const QString &) { edited(); };
+        auto *row = new ContactFieldRow(settings, body);
+        m_column->addWidget(row);
+        return row;
+    };
+    m_email = contactRow(kPersonPageMailGlyph, QStringLiteral("Email"), QStringLiteral("Add email"), Qt::ImhEmailCharactersOnly);
+    m_phone = contactRow(kPersonPagePhoneGlyph, QStringLiteral("Phone"), QStringLiteral("Add phone"), Qt::ImhDialableCharactersOnly);
+    m_role = contactRow(kPersonPageRoleGlyph, QStringLiteral("Role"), QStringLiteral("Add role"), Qt::ImhNone);
+    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(12, 8, 0, 8), body);
+    m_column->addWidget(m_tags);
+    m_createdSlot = new QVBoxLayout;
+    m_createdSlot->setContentsMargins(12, 8, 0, 0);
+    m_column->addLayout(m_createdSlot);
+    m_column->addStretch(1);
+    m_footer = new structure::ItemConnectionsFooter(QStringLiteral("person"), m_id, body);
+    m_column->addWidget(m_footer);
+    scroll->setWidget(body);
+
+    // Back from the router (the system back, Alt+Left, the mouse's back button) saves first.
+    toolkit::router::setBackHandler(this, [this] {
+        if (!m_person)
+            return false;
+        toolkit::async::runDetached(leave(), QStringLiteral("[PersonDetailPage] back"));
+        return true;
+    });
+    m_watch.on(storage::peopleProvider, [this](const auto &) { refresh(); });
+}
+
+PersonDetailPage::~PersonDetailPage()
+{
+    m_lifetime.end();
+}
+
+PersonPage PersonDetailPage::page()
+{
+    PersonPage page;
+    page.container = &m_container;
+    page.shown = m_lifetime.guard();
+    page.editing = m_dirty;
+    page.id = m_id;
+    // The notes are not edited here yet: they go back as they are stored.
+    page.texts = PersonTexts{m_name->text(), m_email->text(), m_phone->text(), m_role->text(),
+                             m_person ? m_person->notes.value_or(QString()) : QString()};
+    const QPointer<PersonDetailPage> self(this);
+    page.saved = [self](const PersonTexts &) {
+        if (!self)
+            return;
+        self->m_dirty = false;
+        self->refresh();
+    };
+    page.leave = [self] {
+        if (self)
+            self->close();
+    };
+    return page;
+}
+
+void PersonDetailPage::edited()
+{
+    m_dirty = true;
+}
+
+QCoro::Task<> PersonDetailPage::leave()
+{
+    const QPointer<PersonDetailPage> self(this);
+    if (!m_person) {
+        close();
+        co_return;
+    }
+    QCoro::Task<bool> saving = savePersonEdits(page());
+    const bool saved = co_await std::move(saving);
+    if (self && saved)
+        self->close();
+}
+
+void PersonDetailPage::close()
+{
+    toolkit::router::popOrGo(this, QStringLiteral("/people"));
+}
+
+void PersonDetailPage::refresh()
+{
+    const ts::AsyncValue<QList<models::PersonWithOrg>> state = m_container.read(storage::peopleProvider);
+    // While the list reloads, the last one stays shown.
+    const QList<models::PersonWithOrg> *list = state.valueOrNull();
+    if (!list) {
+        m_person.reset();
+        m_actions->setVisible(false);
+        if (state.hasError()) {
+            m_shown = Shown::error;
+            delete m_errorContent;
+            ts::Container *held = &m_container;
+            m_errorContent = new feedback::ErrorView(state.error()->exception,
+                                                     [held] { held->invalidate(storage::peopleProvider); }, false,
+                                                     m_errorPage);
+            m_errorPage->layout()->addWidget(m_errorContent);
+            m_stack->setCurrentWidget(m_errorPage);
+        } else {
+            m_shown = Shown::loading;
+            m_stack->setCurrentWidget(m_loading);
+        }
+        return;
+    }
+    for (const models::PersonWithOrg &person : *list)
+        if (person.id == m_id) {
+            showPerson(person);
+            return;
+        }
+    m_person.reset();
+    m_actions->setVisible(false);
+    // Its delete from this page is in flight: the page is about to go.
+    m_shown = tasks::isPendingDelete(m_container, m_id) ? Shown::pendingDelete : Shown::notFound;
+    m_stack->setCurrentWidget(m_shown == Shown::pendingDelete ? m_empty : m_notFound);
+}
+
+void PersonDetailPage::showPerson(const models::PersonWithOrg &person)
+{
+    m_person = person;
+    m_shown = Shown::person;
+    m_actions->setVisible(true);
+    m_chip->setPerson(person);
+    static_cast<PersonPageAvatar *>(m_avatar)->setPerson(person.id, m_dirty ? m_name->text() : person.name);
+    // The copy takes the stored value, whatever the field shows now.
+    const auto copyOf = [this](const std::optional<QString> &stored, const QString &label) -> std::function<void()> {
+        if (!stored || stored->isEmpty())
+            return {};
+        return [this, value = *stored, label] { copyPersonField(m_container, value, label); };
+    };
+    m_email->setCopyAction(copyOf(person.email, QStringLiteral("Email")));
+    m_phone->setCopyAction(copyOf(person.phone, QStringLiteral("Phone")));
+    if (!m_dirty)
+        fill(person);
+    if (!m_created) {
+        m_created = new dates::CreatedDateLink(person.createdAt, m_content);
+        m_createdSlot->addWidget(m_created, 0, Qt::AlignLeft);
+    }
+    m_stack->setCurrentWidget(m_content);
+}
+
+void PersonDetailPage::fill(const models::PersonWithOrg &person)
+{
+    // Only the user's edits count (textEdited), so a fill never marks the page edited, and a
+    // text that is already there is left with its caret.
+    if (m_name->text() != person.name) {
+        m_name->setText(person.name);
+        // A long name shows from its start.
+        m_name->setCursorPosition(0);
+    }
+    m_email->fill(person.email.value_or(QString()));
+    m_phone->fill(person.phone.value_or(QString()));
+    m_role->fill(person.role.value_or(QString()));
+}
+
+} // namespace people

@@ -1,0 +1,97 @@
+#pragma once
+// "/people/:id": one person, archived ones too. While the list loads, four placeholder rows; a
+// failed load, its error with a reload; a person whose delete from here is in flight, nothing; a
+// person not in the list, "Person not found". Otherwise the bar (Back, the star, "View
+// connections", "More options") over one column: the avatar with the initials, the name, the
+// organization chip, the e-mail, phone and role rows, the tags, the creation day and the
+// connections. The fields follow the record until the user types; Back saves first and leaves
+// only when the save went through.
+
+#include "app/features/people/ui/people_actions.h"
+#include "app/models/person.h"
+#include "toolkit/async/lifetime.h"
+#include "toolkit/state/watch.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace controls {
+class GlyphButton;
+}
+
+namespace people {
+
+class ContactFieldRow;
+class PersonOrganizationChip;
+
+class PersonDetailPage final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { loading, error, pendingDelete, notFound, person };
+
+    PersonDetailPage(toolkit::state::Container &container, QString id, QWidget *parent = nullptr);
+    ~PersonDetailPage() override;
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] const QString &personId() const { return m_id; }
+    // The user typed into a field since the last fill or save.
+    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] QLineEdit *nameField() const { return m_name; }
+    [[nodiscard]] ContactFieldRow *emailRow() const { return m_email; }
+    [[nodiscard]] ContactFieldRow *phoneRow() const { return m_phone; }
+    [[nodiscard]] ContactFieldRow *roleRow() const { return m_role; }
+    [[nodiscard]] PersonOrganizationChip *organizationChip() const { return m_chip; }
+    [[nodiscard]] controls::GlyphButton *moreButton() const { return m_more; }
+    [[nodiscard]] QWidget *avatar() const { return m_avatar; }
+
+    // Back, as the bar's arrow and the router's Back run it: with a person shown, saves and then
+    // leaves only when the save went through; without one, leaves at once.
+    QCoro::Task<> leave();
+
+private:
+    void refresh();
+    void showPerson(const models::PersonWithOrg &person);
+    void fill(const models::PersonWithOrg &person);
+    // What the actions are given of the page: its edit flag and texts, and its way out.
+    [[nodiscard]] PersonPage page();
+    void edited();
+    void close();
+
+    toolkit::state::Container &m_container;
+    QString m_id;
+    Shown m_shown = Shown::loading;
+    std::optional<models::PersonWithOrg> m_person;
+    bool m_dirty = false;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_errorPage = nullptr;
+    QWidget *m_errorContent = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_notFound = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_actions = nullptr;
+    QWidget *m_star = nullptr;
+    controls::GlyphButton *m_connections = nullptr;
+    controls::GlyphButton *m_more = nullptr;
+    QWidget *m_avatar = nullptr;
+    QLineEdit *m_name = nullptr;
+    PersonOrganizationChip *m_chip = nullptr;
+    ContactFieldRow *m_email = nullptr;
+    ContactFieldRow *m_phone = nullptr;
+    ContactFieldRow *m_role = nullptr;
+    QWidget *m_tags = nullptr;
+    QVBoxLayout *m_createdSlot = nullptr;
+    QWidget *m_created = nullptr;
+    QWidget *m_footer = nullptr;
+    toolkit::async::Lifetime m_lifetime;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace people

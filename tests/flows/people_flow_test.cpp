@@ -1,0 +1,188 @@
+// The organizations and people lists in the real main window: both opened from the sidebar (or
+// the narrow window's drawer); an organization added from its list, whose page opens; a person
+// added from theirs; a search that narrows the list; an order picked from the sort menu and
+// stored on the server; a sub-organization dragged onto the zone that takes its parent away; and a
+// person's page opened from their row, whose edited e-mail Back saves before it leaves.
+
+#include "tests/flows/flow_test.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+
+namespace flows {
+namespace {
+
+class PeopleFlow : public FlowTest {
+protected:
+    // From the sidebar, or the narrow window's drawer.
+    void openFromNavigation(const QString &destination, const QString &location)
+    {
+        QWidget *list = find(QStringLiteral("sidebarList"));
+        if (!list) {
+            click(QStringLiteral("Open navigation"));
+            list = waitFor(QStringLiteral("navRowList"));
+        }
+        ASSERT_NE(list, nullptr);
+        const std::optional<AccessibleItem> row = waitForItem(list, destination);
+        ASSERT_TRUE(row) << destination.toStdString();
+        click(list, row->rect.center());
+        ASSERT_TRUE(waitUntil([&] { return this->location() == location; })) << "at " << this->location().toStdString();
+        settle(std::chrono::milliseconds(300));
+    }
+    std::optional<Json> storedNamed(const QString &path, const char *key, const QString &name)
+    {
+        const Json listed = stored(path);
+        for (const Json &record : listed[key])
+            if (record.value("name", "") == name.toStdString())
+                return record;
+        return std::nullopt;
+    }
+    // People and Organizations are off the sidebar until a person turns them on (settings, in
+    // an earlier run or on another device).
+    void showBothInTheSidebar()
+    {
+        (void)put(QStringLiteral("/users/me/preferences"),
+                  Json{{"sidebar_config", Json{{"item_people", true}, {"item_organizations", true}}}});
+    }
+    QAbstractScrollArea *listNamed(const QString &name)
+    {
+        return qobject_cast<QAbstractScrollArea *>(waitFor(name));
+    }
+};
+
+TEST_P(PeopleFlow, AddSearchAndSortOrganizationsAndPeople)
+{
+    createAccount();
+    (void)create(QStringLiteral("/organizations"), Json{{"name", "Globex"}, {"domain", "globex.example"}});
+    showBothInTheSidebar();
+    signInThroughApi();
+
+    openFromNavigation(QStringLiteral("Organizations"), QStringLiteral("/organizations"));
+    QAbstractScrollArea *list = listNamed(QStringLiteral("organizationsList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(waitForItem(list, QStringLiteral("Organization: Globex")));
+    EXPECT_TRUE(showsText(QStringLiteral("1 organization")));
+
+    click(QStringLiteral("Add organization"));
+    ASSERT_NE(waitFor(QStringLiteral("organizationNameField")), nullptr);
+    type(QStringLiteral("Acme"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("acme.com"));
+    click(QStringLiteral("addOrganizationConfirm"));
+    std::optional<Json> acme;
+    ASSERT_TRUE(waitUntil([&] { return (acme = storedNamed("/organizations", "organizations", "Acme")).has_value(); }));
+    EXPECT_EQ((*acme)["domain"], Json("acme.com"));
+    const QString acmeId = QString::fromStdString((*acme)["id"].get<std::string>());
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/organizations/") + acmeId; }))
+        << "the new organization's page opens";
+
+    openFromNavigation(QStringLiteral("Organizations"), QStringLiteral("/organizations"));
+    list = listNamed(QStringLiteral("organizationsList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("2 organizations")); }));
+    click(QStringLiteral("Search organizations"));
+    // The field takes the focus a moment after it shows.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLineEdit"); }));
+    type(QStringLiteral("GLOBEX"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<AccessibleItem> rows = accessibleItems(list);
+        return rows.size() == 1 && rows.first().name == QStringLiteral("Organization: Globex");
+    })) << [&] {
+        QStringList names;
+        for (const AccessibleItem &row : accessibleItems(list))
+            names << row.name;
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }();
+    click(QStringLiteral("Hide search"));
+    EXPECT_TRUE(waitUntil([&] { return accessibleItems(list).size() == 2; })) << "hiding the search shows them all";
+
+    // The order from the sort menu, kept on the server.
+    click(QStringLiteral("Sort organizations"));
+    click(QStringLiteral("Date added"));
+    EXPECT_TRUE(waitUntil([&] {
+        return stored(QStringLiteral("/users/me/preferences"))["sidebar_config"].value("list_org_sort", "") == "dateAdded";
+    })) << "the order was not stored";
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<AccessibleItem> rows = accessibleItems(list);
+        return !rows.isEmpty() && rows.first().name == QStringLiteral("Organization: Acme");
+    })) << "the newest first";
+
+    openFromNavigation(QStringLiteral("People"), QStringLiteral("/people"));
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("No people yet")); }));
+    click(QStringLiteral("Add person"));
+    ASSERT_NE(waitFor(QStringLiteral("personNameField")), nullptr);
+    type(QStringLiteral("Ada Lovelace"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("ada@example.com"));
+    key(Qt::Key_Return);
+    std::optional<Json> ada;
+    ASSERT_TRUE(waitUntil([&] { return (ada = storedNamed("/people", "people", "Ada Lovelace")).has_value(); }));
+    EXPECT_EQ((*ada)["email"], Json("ada@example.com"));
+    QAbstractScrollArea *people = listNamed(QStringLiteral("peopleList"));
+    ASSERT_NE(people, nullptr);
+    EXPECT_TRUE(waitForItem(people, QStringLiteral("Person: Ada Lovelace")));
+    EXPECT_TRUE(showsText(QStringLiteral("1 person")));
+    EXPECT_EQ(location(), QStringLiteral("/people")) << "the people list opens no page";
+}
+
+TEST_P(PeopleFlow, ASubOrganizationDraggedOntoTheZoneLosesItsParent)
+{
+    createAccount();
+    const QString acme = create(QStringLiteral("/organizations"), Json{{"name", "Acme"}});
+    const QString sales =
+        create(QStringLiteral("/organizations"), Json{{"name", "Sales"}, {"parent_organization_id", acme.toStdString()}});
+    showBothInTheSidebar();
+    signInThroughApi();
+    openFromNavigation(QStringLiteral("Organizations"), QStringLiteral("/organizations"));
+    QAbstractScrollArea *list = listNamed(QStringLiteral("organizationsList"));
+    ASSERT_NE(list, nullptr);
+    const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Organization: Sales"));
+    ASSERT_TRUE(row);
+    QWidget *viewport = list->viewport();
+    const QPoint from = viewport->mapFrom(list, row->rect.center());
+    // Held half a second, then carried to the top of the tree, where the zone opens.
+    press(viewport, from);
+    settle(std::chrono::milliseconds(650));
+    moveTo(viewport, from + QPoint(0, -10));
+    for (int y = from.y() - 10; y > 6; y -= 8) {
+        moveTo(viewport, QPoint(from.x(), y));
+        settle(std::chrono::milliseconds(10));
+    }
+    moveTo(viewport, QPoint(from.x(), 6));
+    settle(std::chrono::milliseconds(200));
+    moveTo(viewport, QPoint(from.x(), 20));
+    release(viewport, QPoint(from.x(), 20));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json record = stored(QStringLiteral("/organizations/") + sales);
+        return record["parent_organization_id"].is_null();
+    })) << "the parent was not taken away";
+    EXPECT_TRUE(waitUntil([&] { return accessibleItems(list).size() == 2; }));
+}
+
+TEST_P(PeopleFlow, APersonsEmailEditedOnTheirPageIsSavedOnTheWayBack)
+{
+    createAccount();
+    const QString ada = create(QStringLiteral("/people"), Json{{"name", "Ada Lovelace"}});
+    showBothInTheSidebar();
+    signInThroughApi();
+    openFromNavigation(QStringLiteral("People"), QStringLiteral("/people"));
+    QAbstractScrollArea *people = listNamed(QStringLiteral("peopleList"));
+    ASSERT_NE(people, nullptr);
+    const std::optional<AccessibleItem> row = waitForItem(people, QStringLiteral("Person: Ada Lovelace"));
+    ASSERT_TRUE(row);
+    click(people, row->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/people/") + ada; })) << location().toStdString();
+    QWidget *email = waitFor(QStringLiteral("Email"));
+    ASSERT_NE(email, nullptr);
+    type(email, QStringLiteral("ada@example.com"));
+    click(QStringLiteral("Back"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/people/") + ada).value("email", "") == "ada@example.com"; }))
+        << "the e-mail was not saved";
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/people"); })) << "Back leaves once saved";
+}
+
+VARNOSET_FLOW_WIDTHS(PeopleFlow);
+
+} // namespace
+} // namespace flows
