@@ -37,7 +37,7 @@ void listSessions(const Call &call)
     });
 }
 
-void createSession(const Call &call)
+void postSession(const Call &call)
 {
     std::optional<std::string> title;
     if (!call.request.body.empty()) {
@@ -277,7 +277,7 @@ void answerApproval(const Call &call)
 void registerChatRoutes(RouteTable &routes)
 {
     routes.get("/chat/sessions", listSessions);
-    routes.post("/chat/sessions", createSession);
+    routes.post("/chat/sessions", postSession);
     routes.remove(R"(/chat/sessions/([^/]+))", deleteSession);
     routes.get(R"(/chat/sessions/([^/]+)/messages)", listMessages);
     // Idempotency-Keys of a reply are kept apart: a repeat is refused, not answered again.
