@@ -20,6 +20,7 @@
 #include "app/features/panels/ui/resizable_side_panel.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/shell/app_shell.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/router/router.h"
@@ -92,7 +93,7 @@ struct Stage {
         container.overrideBuild(assistant::patchStatsProvider,
                                 [](toolkit::state::Ref) -> QCoro::Task<assistant::PatchStats> { co_return {}; });
         container.overrideValue(task_views::archivedProjectIdsProvider, {});
-        container.overrideBuild(navigation::allProjectCountsProvider,
+        container.overrideBuild(tasks::allProjectCountsProvider,
                                 [](toolkit::state::Ref) -> QCoro::Task<navigation::ProjectProgressMap> { co_return {}; });
         container.notifier(panels::windowWidthProvider).set(1100);
         router = new toolkit::router::Router(

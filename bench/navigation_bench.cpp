@@ -15,6 +15,7 @@
 #include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/task_views/state/derived_lists.h"
 #include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
@@ -52,7 +53,7 @@ void wire(ts::Container &c, toolkit::prefs::PreferenceStore &store)
     c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
     // No server: the project list and the server's counts stay empty.
     c.overrideValue(task_views::archivedProjectIdsProvider, {});
-    c.overrideBuild(navigation::allProjectCountsProvider,
+    c.overrideBuild(tasks::allProjectCountsProvider,
                     [](ts::Ref) -> QCoro::Task<navigation::ProjectProgressMap> { co_return {}; });
 }
 
@@ -73,7 +74,7 @@ std::vector<ts::Subscription> listenToRows(ts::Container &c, int &published)
                                ++published;
                            },
                            false));
-    out.push_back(c.listen(navigation::projectTaskProgressProvider,
+    out.push_back(c.listen(tasks::projectTaskProgressProvider,
                            [&published](const navigation::ProjectProgressMap *,
                                         const navigation::ProjectProgressMap &) { ++published; },
                            false));

@@ -14,6 +14,7 @@
 #include "app/features/sidebar/state/sidebar_units.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/features/tasks/state/project_counts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,9 +75,9 @@ models::CountsByKey makeCounts(int bump)
 void wire(ts::Container &c, toolkit::prefs::PreferenceStore &store, int &bump)
 {
     bench_services::useSignedOutListPreferences(c, store);
-    c.overrideBuild(navigation::projectTaskCountsProvider, [&bump](ts::Ref) { return makeCounts(bump); });
-    c.overrideValue(navigation::projectTaskProgressProvider, {});
-    c.overrideBuild(navigation::allProjectCountsProvider,
+    c.overrideBuild(tasks::projectTaskCountsProvider, [&bump](ts::Ref) { return makeCounts(bump); });
+    c.overrideValue(tasks::projectTaskProgressProvider, {});
+    c.overrideBuild(tasks::allProjectCountsProvider,
                     [](ts::Ref) -> QCoro::Task<navigation::ProjectProgressMap> { co_return {}; });
     c.overrideValue(navigation::navBadgesProvider, {});
     c.overrideValue(favorites::resolvedFavoritesProvider, {});
@@ -144,7 +145,7 @@ void buildAndPaint()
         // One project's count changes: the inputs, the rows and their layout again.
         ++bump;
         timer.start();
-        c.invalidate(navigation::projectTaskCountsProvider);
+        c.invalidate(tasks::projectTaskCountsProvider);
         c.flush();
         view->rebuildNow();
         if (run > 0)

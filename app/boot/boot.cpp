@@ -19,6 +19,7 @@
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/features/updates/updates_module.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "toolkit/async/detached.h"
@@ -247,8 +248,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     };
     if (runtime->notifications) {
         desktop::NotificationService *service = runtime->notifications.get();
-        container.notifier(tasks::taskReminderServiceProvider)
-            .use(std::shared_ptr<tasks::TaskReminderService>(service, [](tasks::TaskReminderService *) {}));
+        container.notifier(tasks::taskReminderServiceProvider).use(desktop::taskRemindersOf(*service));
         container.notifier(desktop::notificationPermissionsProvider).use(desktop::permissionsOf(*service));
         container.notifier(reminders::notificationServiceProvider).use(service);
         // A reminder the server pushes is shown here unless this run already has it.

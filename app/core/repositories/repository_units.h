@@ -7,19 +7,19 @@
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/http_client.h"
 #include "app/core/repositories/cached_list_repository.h"
-#include "app/core/repositories/note_repository.h"
-#include "app/core/repositories/project_repository.h"
-#include "app/core/repositories/task_repository.h"
 #include "app/core/storage/cache_first_resource.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/connectivity_service.h"
 #include "app/models/project.h"
-#include "app/models/task.h"
 #include "toolkit/state/state.h"
 
 #include <memory>
 
 namespace repositories {
+
+class NoteRepository;
+class ProjectRepository;
+class TaskRepository;
 
 // The signed-in session's tokens for the client's bearer-token link; none sends requests
 // without a token. The authentication layer puts its source in.

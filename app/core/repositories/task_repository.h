@@ -3,6 +3,7 @@
 // returned written into the per-user entity cache.
 
 #include "app/core/repositories/cached_list_repository.h"
+#include "app/core/repositories/project_progress.h"
 #include "app/core/repositories/version_page.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
@@ -35,14 +36,6 @@ struct CompletedPageStart {
     toolkit::time::Timestamp completedAt;
     QString id;
 };
-
-// The finished and all top-level tasks of one project.
-struct ProjectProgress {
-    qint64 done = 0;
-    qint64 total = 0;
-    friend bool operator==(const ProjectProgress &, const ProjectProgress &) = default;
-};
-using ProjectProgressMap = QMap<QString, ProjectProgress>;
 
 class TaskRepository final : public CachedListRepository<models::Task> {
 public:

@@ -1,6 +1,7 @@
 #include "app/core/services/version_diff.h"
 
 #include "app/models/note_document_text.h"
+#include "app/models/task.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "app/models/entity_version.h"
 #include "app/models/enums/version_entity_type.h"
-#include "app/models/task.h"
 #include "toolkit/json/json.h"
 
 #include <QList>
@@ -13,6 +12,10 @@
 #include <optional>
 #include <variant>
 #include <vector>
+
+namespace models {
+struct Task;
+}
 
 namespace services {
 

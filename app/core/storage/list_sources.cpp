@@ -1,5 +1,8 @@
 #include "app/core/storage/list_sources.h"
 
+#include "app/core/repositories/note_repository.h"
+#include "app/core/repositories/project_repository.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/models/record_text.h"
 
 namespace storage {

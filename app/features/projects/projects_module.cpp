@@ -1,5 +1,6 @@
 #include "app/features/projects/projects_module.h"
 
+#include "app/core/repositories/project_repository.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"

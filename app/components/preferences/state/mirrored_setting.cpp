@@ -136,41 +136,38 @@ QString currentFailure()
     return toolkit::async::describeException(std::current_exception());
 }
 
-QCoro::Task<std::optional<Json>> fetchPreferenceMap(toolkit::state::Ref ref, QString path, QString failureLine)
+namespace {
+
+// The window's client; none (logged) when it cannot be had.
+std::optional<std::shared_ptr<api::HttpClient>> windowClient(const toolkit::state::Ref &ref, const QString &failureLine)
 {
     try {
-        const std::shared_ptr<api::HttpClient> client = ref.read(api::apiClientProvider);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        auto fetching = api::guardApi(client->get(path));
-        const api::ApiResponse reply = co_await std::move(fetching);
-        if (!reply.body().is_object())
-            throw std::runtime_error("the preference map is not an object");
-        Json map = reply.body();
-        co_return map;
+        return ref.read(api::apiClientProvider);
     } catch (...) {
         appLog(failureLine + currentFailure());
     }
-    co_return std::nullopt;
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> fetchPreferenceMap(toolkit::state::Ref ref, QString path, QString failureLine)
+{
+    std::optional<std::shared_ptr<api::HttpClient>> client = windowClient(ref, failureLine);
+    if (!client)
+        co_return std::nullopt;
+    auto fetching = preferences::fetchPreferenceMap(std::move(*client), std::move(path), std::move(failureLine));
+    co_return co_await std::move(fetching);
 }
 
 QCoro::Task<bool> putPreferences(toolkit::state::Ref ref, QString path, Json entries, QString failureLine)
 {
-    try {
-        const std::shared_ptr<api::HttpClient> client = ref.read(api::apiClientProvider);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        auto sending = api::guardApi(client->put(path, std::move(entries)));
-        co_await std::move(sending);
-        co_return true;
-    } catch (...) {
-        // Queued for sending later: it stands, and goes out with the same value.
-        if (api::isOfflineQueuedError(std::current_exception()))
-            co_return true;
-        if (!failureLine.isEmpty())
-            appLog(failureLine + currentFailure());
-    }
-    co_return false;
+    std::optional<std::shared_ptr<api::HttpClient>> client = windowClient(ref, failureLine);
+    if (!client)
+        co_return false;
+    auto sending = preferences::sendPreferences(std::move(*client), std::move(path), std::move(entries),
+                                                std::move(failureLine));
+    co_return co_await std::move(sending) != SendOutcome::refused;
 }
 
 void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry, const QString &message)

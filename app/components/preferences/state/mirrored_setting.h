@@ -26,6 +26,7 @@
 //       the system's own state, each throwing when the system cannot be asked;
 //   static constexpr const char *kDeviceRefusal: the notice when the system refuses a change.
 
+#include "app/components/preferences/state/preference_calls.h"
 #include "app/core/storage/mirrored_config.h"
 #include "toolkit/log/log.h"
 #include "toolkit/async/detached.h"
@@ -127,7 +128,6 @@ void listenForSignIn(const toolkit::state::Ref &ref, std::function<void()> load)
 // The store, watched so that a build made before the start-up put it in is made again.
 [[nodiscard]] toolkit::prefs::PreferenceStore *watchedStore(const toolkit::state::Ref &ref);
 [[nodiscard]] QString currentFailure();
-inline constexpr const char *kPreferencesPath = "/users/me/preferences";
 // The server's map at `path`; a failure is logged with `failureLine` and gives none.
 QCoro::Task<std::optional<Json>> fetchPreferenceMap(toolkit::state::Ref ref, QString path, QString failureLine);
 // PUTs `entries`; true when accepted or queued for sending later. A refusal is logged with
@@ -174,7 +174,7 @@ private:
         if constexpr (requires { Row::kPath; })
             return QString::fromLatin1(Row::kPath);
         else
-            return QString::fromLatin1(detail::kPreferencesPath);
+            return QString::fromLatin1(kPreferencesPath);
     }
     static QString fetchFailureLine()
     {

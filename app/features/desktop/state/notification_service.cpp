@@ -1,5 +1,5 @@
 #include "app/features/desktop/state/notification_service.h"
-
+#include "app/features/tasks/tasks_module.h"
 #include "plugins/notifications/notifications_channel.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/method_call.h"
@@ -10,6 +10,7 @@
 
 namespace desktop {
 
+using tasks::notificationIdOf;
 using toolkit::engine::EncodableList;
 using toolkit::engine::EncodableMap;
 using toolkit::engine::EncodableValue;
@@ -277,13 +278,6 @@ void NotificationService::wake()
         m_schedule->catchUp();
 }
 
-QCoro::Task<> NotificationService::scheduleTaskReminder(tasks::TaskReminder reminder)
-{
-    QCoro::Task<> scheduling = scheduleTaskReminder(reminder.title, reminder.body, reminder.fireAt, reminder.taskId,
-                                                    reminder.notificationId);
-    co_await std::move(scheduling);
-}
-
 bool NotificationService::permissionDenied() const
 {
     // Nobody refuses notifications on this desktop; an absent server is not a refusal, and
@@ -320,6 +314,40 @@ private:
 std::shared_ptr<NotificationPermissions> permissionsOf(NotificationService &service)
 {
     return std::make_shared<ServicePermissions>(service);
+}
+
+namespace {
+
+class ServiceTaskReminders final : public tasks::TaskReminderService {
+public:
+    explicit ServiceTaskReminders(NotificationService &service) : m_service(service) {}
+    QCoro::Task<> scheduleTaskReminder(tasks::TaskReminder reminder) override
+    {
+        QCoro::Task<> scheduling = m_service.scheduleTaskReminder(reminder.title, reminder.body, reminder.fireAt,
+                                                                  reminder.taskId, reminder.notificationId);
+        co_await std::move(scheduling);
+    }
+    QCoro::Task<> cancelReminder(QString taskId) override
+    {
+        QCoro::Task<> cancelling = m_service.cancelReminder(std::move(taskId));
+        co_await std::move(cancelling);
+    }
+    bool permissionDenied() const override { return m_service.permissionDenied(); }
+    QCoro::Task<bool> requestPermission() override
+    {
+        QCoro::Task<bool> asking = m_service.requestPermission();
+        co_return co_await std::move(asking);
+    }
+
+private:
+    NotificationService &m_service;
+};
+
+} // namespace
+
+std::shared_ptr<tasks::TaskReminderService> taskRemindersOf(NotificationService &service)
+{
+    return std::make_shared<ServiceTaskReminders>(service);
 }
 
 } // namespace desktop

@@ -4,10 +4,10 @@
 // before the service started, or after its start failed, each does nothing.
 
 #include "app/features/desktop/state/local_notification_schedule.h"
-#include "app/features/tasks/tasks_module.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/state/state.h"
+#include "toolkit/time/timestamp.h"
 
 #include <QCoroTask>
 #include <QSet>
@@ -17,6 +17,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace tasks {
+class TaskReminderService;
+}
 
 namespace desktop {
 
@@ -34,11 +38,10 @@ struct PendingNotification {
 
 enum class NotificationPermissionStatus { granted, denied, unavailable };
 
-using tasks::notificationIdOf;
 // "task:" + id + "|" + the instant in UTC with milliseconds.
 [[nodiscard]] QString reminderKey(const QString &kind, const QString &id, const toolkit::time::Timestamp &time);
 
-class NotificationService final : public tasks::TaskReminderService {
+class NotificationService final {
 public:
     using Handler = std::function<void(const NotificationResponse &)>;
     static constexpr char kTaskDefaultBody[] = "Click to view task";
@@ -46,7 +49,7 @@ public:
 
     // `dataFolder` holds the schedule; empty: the platform's application data folder.
     explicit NotificationService(toolkit::engine::BinaryMessenger *messenger, QString dataFolder = {});
-    ~NotificationService() override;
+    ~NotificationService();
 
     // The file shown beside each notification; set before start.
     void setIconPath(QString path) { m_iconPath = std::move(path); }
@@ -90,12 +93,10 @@ public:
     void wake();
     [[nodiscard]] LocalNotificationSchedule *schedule() { return m_schedule.get(); }
 
-    // As the task mutations see it.
-    QCoro::Task<> scheduleTaskReminder(tasks::TaskReminder reminder) override;
     // Every pending entry of the task, whatever its offset, its snooze too.
-    QCoro::Task<> cancelReminder(QString taskId) override;
-    [[nodiscard]] bool permissionDenied() const override;
-    QCoro::Task<bool> requestPermission() override;
+    QCoro::Task<> cancelReminder(QString taskId);
+    [[nodiscard]] bool permissionDenied() const;
+    QCoro::Task<bool> requestPermission();
 
 private:
     void fire(const ScheduledNotification &entry);
@@ -141,5 +142,7 @@ extern const toolkit::state::NotifierUnit<NotificationPermissionsNotifier> notif
 
 // The permissions as the service answers them.
 [[nodiscard]] std::shared_ptr<NotificationPermissions> permissionsOf(NotificationService &service);
+// The service as the task mutations see it; it must outlive what it gives.
+[[nodiscard]] std::shared_ptr<tasks::TaskReminderService> taskRemindersOf(NotificationService &service);
 
 } // namespace desktop

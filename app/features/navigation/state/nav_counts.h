@@ -7,10 +7,9 @@
 // The task lists change on every edit while the rows need only numbers, so the tallies are
 // values that compare equal map by map: a dependant is rebuilt only when some number changed.
 
-#include "app/core/repositories/task_repository.h"
+#include "app/core/repositories/project_progress.h"
 #include "app/features/navigation/state/nav_destinations.h"
 #include "app/features/notes/notes_module.h"
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/nav_count_kind.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
@@ -45,12 +44,6 @@ extern const toolkit::state::ComputedUnit<int> completedTodayCountProvider;
 // Tallies: ids that do not occur are absent (0).
 extern const toolkit::state::ComputedUnit<CountsByKey> projectNoteCountsProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> areaNoteCountsProvider;
-// The project tallies and the server's counts of every project belong to the task state, whose
-// writes ask for the counts again.
-using tasks::allProjectCountsProvider;
-using tasks::completedProjectTallyProvider;
-using tasks::projectTaskCountsProvider;
-using tasks::projectTaskProgressProvider;
 // The Inbox's count is the notes' (its tasks and the notes filed nowhere), which the move picker
 // shows too.
 using notes::inboxCountProvider;
@@ -59,9 +52,6 @@ using notes::inboxCountProvider;
 // (which see only the loaded pages of finished tasks).
 [[nodiscard]] ProjectProgressMap drawerProjectProgress(
     const toolkit::state::AsyncValue<ProjectProgressMap> &server, const ProjectProgressMap &local);
-
-using tasks::combineProgress;
-using tasks::projectTally;
 
 // Reads a unit for the badge rule: a build's watch or a view's read.
 using CountReader = std::function<int(const toolkit::state::ComputedUnit<int> &)>;

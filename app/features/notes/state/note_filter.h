@@ -3,7 +3,6 @@
 // memory once the store has taken them, the lists it selects (pinned and unpinned apart), the
 // sort of a note view, and the criteria and one-line description behind "Save as filter".
 
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/note_filter_type.h"
 #include "app/models/enums/note_sort_option.h"
 #include "app/models/note.h"
@@ -80,8 +79,6 @@ void useCustomFilterNotes(const CustomFilterNotes *family);
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredNotesForScreenProvider;
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredPinnedNotesProvider;
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredUnpinnedNotesProvider;
-// (list key) yes while that list is in multi-selection mode.
-inline const auto &listSelectionActiveProvider = tasks::isSelectionActiveProvider;
 
 QCoro::Task<bool> setNoteFilter(toolkit::state::Container &container, NotesFilter filter);
 // Stores "note_sort_" + the view key; the stored sorts follow.

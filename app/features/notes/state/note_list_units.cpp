@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/api/not_found.h"
+#include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/stack_trace.h"

@@ -1,6 +1,7 @@
 #include "app/features/notes/state/note_mutations.h"
 
 #include "app/core/edits/optimistic_edit.h"
+#include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
 #include "toolkit/async/detached.h"

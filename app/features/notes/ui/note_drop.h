@@ -2,7 +2,7 @@
 // Carries out a resolved drop of a note: a reorder within its section (which turns the view's
 // note sort to manual), or a move to a project, an area or the Inbox. A failure shows its toast.
 
-#include "app/features/organize/organize_module.h"
+#include "app/models/note.h"
 #include "toolkit/state/container.h"
 
 #include <QCoroTask>
@@ -10,6 +10,10 @@
 #include <QWidget>
 
 #include <optional>
+
+namespace organize {
+struct DropAction;
+}
 
 namespace notes {
 

@@ -1,7 +1,7 @@
 #include "app/features/onboarding/state/onboarding_controller.h"
 
+#include "app/components/preferences/state/preference_calls.h"
 #include "app/core/api/api_client_units.h"
-#include "app/core/api/api_error.h"
 #include "app/features/auth/auth_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
@@ -11,6 +11,8 @@ namespace onboarding {
 using toolkit::prefs::PreferenceStore;
 
 namespace {
+
+const QString kReconcileFailed = QStringLiteral("OnboardingController: reconcile failed: ");
 
 QString errorText(const std::exception &error)
 {
@@ -137,17 +139,15 @@ QCoro::Task<> OnboardingController::reconcile(QString userId, std::optional<bool
         if (stale())
             co_return;
         const std::shared_ptr<api::HttpClient> client = m_wiring->client(handle);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        auto fetch = api::guardApi(client->get(QStringLiteral("/users/me/preferences")));
-        const api::ApiResponse reply = co_await std::move(fetch);
-        if (stale())
+        const QString path = QString::fromLatin1(preferences::kPreferencesPath);
+        auto fetch = preferences::fetchPreferenceMap(client, path, kReconcileFailed);
+        const std::optional<Json> map = co_await std::move(fetch);
+        if (!map || stale())
             co_return;
-        const bool serverDone = serverSaysCompleted(reply.body());
+        const bool serverDone = serverSaysCompleted(*map);
         if (local.value_or(false)) {
             if (!serverDone) {
-                const Json body = completedBody();
-                auto push = api::guardApi(client->put(QStringLiteral("/users/me/preferences"), body));
+                auto push = preferences::sendPreferences(client, path, completedBody(), kReconcileFailed);
                 co_await std::move(push);
             }
             co_return;
@@ -163,7 +163,7 @@ QCoro::Task<> OnboardingController::reconcile(QString userId, std::optional<bool
             co_return;
         setState(OnboardingState{serverDone, userId});
     } catch (const std::exception &error) {
-        appLog(QStringLiteral("OnboardingController: reconcile failed: ") + errorText(error));
+        appLog(kReconcileFailed + errorText(error));
     }
 }
 
@@ -186,15 +186,14 @@ QCoro::Task<> OnboardingController::complete()
     }
     if (!auth::isSignedIn(auth))
         co_return;
+    const QString failure = QStringLiteral("OnboardingController: server sync failed: ");
     try {
-        const std::shared_ptr<api::HttpClient> client = m_wiring->client(handle);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        const Json body = completedBody();
-        auto push = api::guardApi(client->put(QStringLiteral("/users/me/preferences"), body));
+        auto push = preferences::sendPreferences(m_wiring->client(handle),
+                                                 QString::fromLatin1(preferences::kPreferencesPath), completedBody(),
+                                                 failure);
         co_await std::move(push);
     } catch (const std::exception &error) {
-        appLog(QStringLiteral("OnboardingController: server sync failed: ") + errorText(error));
+        appLog(failure + errorText(error));
     }
     (void)alive;
 }

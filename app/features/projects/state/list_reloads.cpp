@@ -1,5 +1,6 @@
 #include "app/features/projects/state/list_reloads.h"
 
+#include "app/core/repositories/project_repository.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 

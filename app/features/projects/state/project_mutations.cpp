@@ -2,6 +2,7 @@
 
 #include "app/core/edits/list_edits.h"
 #include "app/core/edits/optimistic_edit.h"
+#include "app/core/repositories/project_repository.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/local_changes.h"

@@ -19,7 +19,7 @@
 namespace reminders {
 
 namespace ts = toolkit::state;
-using desktop::notificationIdOf;
+using tasks::notificationIdOf;
 
 const ts::NotifierUnit<OverdueTaskAlertsSetting> overdueTaskAlertsProvider(QStringLiteral("overdueTaskAlertsProvider"),
                                                                      ts::Life::Kept);

@@ -4,10 +4,10 @@
 // task and habit passes run one after the other, and every pass stops quietly once sign-out or
 // a newer scheduler made it stale.
 
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
 #include "app/features/desktop/desktop_module.h"
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/calendar.h"
 #include "toolkit/async/lifetime.h"
 

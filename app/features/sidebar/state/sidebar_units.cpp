@@ -46,10 +46,10 @@ const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
         if (in.config.isItemVisible(SidebarItem::tags))
             in.tags = listOrEmpty(ref.watch(tags::tagsProvider));
         in.areas = ref.watch(storage::areasWithProjectsProvider);
-        in.taskCounts = ref.watch(navigation::projectTaskCountsProvider);
+        in.taskCounts = ref.watch(tasks::projectTaskCountsProvider);
         // The server's counts once they have a value; the local tallies meanwhile.
-        in.progress = navigation::drawerProjectProgress(ref.watch(navigation::allProjectCountsProvider),
-                                                        ref.watch(navigation::projectTaskProgressProvider));
+        in.progress = navigation::drawerProjectProgress(ref.watch(tasks::allProjectCountsProvider),
+                                                        ref.watch(tasks::projectTaskProgressProvider));
         in.areaOwnCounts = ref.watch(areaOwnTaskCountsProvider);
         in.standaloneProjects = ref.watch(organize::standaloneProjectsProvider);
         if (!in.standaloneProjects.isEmpty())

@@ -12,6 +12,7 @@
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/ui/nav_row_list.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QEvent>
@@ -172,9 +173,9 @@ void CompactDrawer::watchRows()
     m_rows.on(navigation::bottomBarEditingProvider, changed);
     m_rows.on(navigation::bottomBarConfigProvider, changed);
     m_rows.on(storage::areasWithProjectsProvider, changed);
-    m_rows.on(navigation::projectTaskCountsProvider, changed);
-    m_rows.on(navigation::projectTaskProgressProvider, changed);
-    m_rows.on(navigation::allProjectCountsProvider, changed);
+    m_rows.on(tasks::projectTaskCountsProvider, changed);
+    m_rows.on(tasks::projectTaskProgressProvider, changed);
+    m_rows.on(tasks::allProjectCountsProvider, changed);
     m_rows.on(sidebarConfigProvider, changed);
     m_rows.on(favorites::resolvedFavoritesProvider, changed);
     m_rows.on(storage::pinnedFiltersProvider, changed);
@@ -211,10 +212,10 @@ void CompactDrawer::refreshRows()
         inputs.filters = *filters;
     navigation::DrawerAreaInputs areas;
     areas.areas = m_container.read(storage::areasWithProjectsProvider);
-    areas.projectTaskCounts = m_container.read(navigation::projectTaskCountsProvider);
+    areas.projectTaskCounts = m_container.read(tasks::projectTaskCountsProvider);
     areas.progress =
-        navigation::drawerProjectProgress(m_container.read(navigation::allProjectCountsProvider),
-                                          m_container.read(navigation::projectTaskProgressProvider));
+        navigation::drawerProjectProgress(m_container.read(tasks::allProjectCountsProvider),
+                                          m_container.read(tasks::projectTaskProgressProvider));
     m_list->setRows(navigation::drawerRows(inputs, areas));
 }
 

@@ -5,9 +5,10 @@
 // through only. The dialogs that come first (confirmation, pickers) are the bar's.
 
 #include "app/features/task_actions/state/task_tags.h"
-#include "app/features/tasks/tasks_module.h"
+#include "app/models/task.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
+#include "toolkit/time/local_date.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/repositories/repository_units.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 

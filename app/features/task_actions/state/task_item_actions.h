@@ -3,7 +3,7 @@
 // call: skipping an occurrence, Someday, the completion started from a row and its undo, and
 // the rename rule. The dialogs and pickers before them are the row's.
 
-#include "app/features/tasks/tasks_module.h"
+#include "app/models/task.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

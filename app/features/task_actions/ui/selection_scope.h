@@ -2,12 +2,14 @@
 // The marker a task or note list puts on itself so that anything inside it (a row's menu, a
 // dialog opened from a row) finds the list's key and its ids in display order.
 
-#include "app/features/tasks/tasks_module.h"
-
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+namespace tasks {
+struct SelectionScope;
+}
 
 namespace task_actions {
 

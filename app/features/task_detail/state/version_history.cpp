@@ -1,6 +1,8 @@
 #include "app/features/task_detail/state/version_history.h"
 
+#include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/tasks/tasks_module.h"

@@ -375,7 +375,7 @@ QCoro::Task<> deleteFromPage(DetailScreen screen, Container &container, Task tas
     interaction::haptics::impact(interaction::haptics::Feedback::mediumImpact);
     auto deleted = std::make_shared<bool>(false);
     tasks::TaskMutations *mutations = &container.notifier(tasks::taskMutationsProvider);
-    QCoro::Task<> marked = markPendingDelete(container, task.id, [mutations, id = task.id, deleted, screen,
+    QCoro::Task<> marked = tasks::markPendingDelete(container, task.id, [mutations, id = task.id, deleted, screen,
                                                                   toasts]() -> QCoro::Task<> {
         try {
             QCoro::Task<> deleting = mutations->deleteTask(id);

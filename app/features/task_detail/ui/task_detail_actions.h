@@ -6,7 +6,6 @@
 // is still shown and stops quietly when it is not (a write already started runs to its end).
 
 #include "app/features/task_detail/state/task_detail_editors.h"
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/tag.h"
 #include "toolkit/state/container.h"
 
@@ -19,6 +18,8 @@
 #include <optional>
 
 namespace task_detail {
+
+using models::Task;
 
 enum class DetailForm { panel, page };
 
@@ -77,7 +78,5 @@ QCoro::Task<> openTaskInGraph(DetailScreen screen, toolkit::state::Container &co
 // The "More options" menu of the panel or the page at `anchor`, and what its choice does.
 QCoro::Task<> showMoreMenu(DetailScreen screen, toolkit::state::Container &container, Task task,
                            std::optional<QRectF> anchor, std::function<void()> leavePage = {});
-
-using tasks::markPendingDelete;
 
 } // namespace task_detail

@@ -1,7 +1,7 @@
 #include "app/features/task_views/state/list_preferences.h"
 
+#include "app/components/preferences/state/preference_calls.h"
 #include "app/core/api/api_client_units.h"
-#include "app/core/api/api_error.h"
 #include "app/features/auth/auth_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
@@ -144,28 +144,27 @@ QCoro::Task<std::optional<Json>> fetchRemoteSidebarConfig(
     Ref ref, std::shared_ptr<const ListPreferencesWiring> wiring, QString tag)
 {
     const auto guard = ref.lifetime();
+    const QString failure = tag + QStringLiteral(": server fetch failed: ");
     try {
         const models::AuthState before = wiring->readAuth(ref);
         if (!signedIn(before))
             co_return std::nullopt;
         const QString userId = before.user->id;
-        const std::shared_ptr<api::HttpClient> client = wiring->client(ref);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        auto call = api::guardApi(client->get(QStringLiteral("/users/me/preferences")));
-        const api::ApiResponse reply = co_await std::move(call);
-        if (!guard)
+        auto reading = preferences::fetchPreferenceMap(wiring->client(ref),
+                                                       QString::fromLatin1(preferences::kPreferencesPath), failure);
+        const std::optional<Json> map = co_await std::move(reading);
+        if (!map || !guard)
             co_return std::nullopt;
         const models::AuthState after = wiring->readAuth(ref);
         if (!signedIn(after) || after.user->id != userId)
             co_return std::nullopt;
-        const Json *config = toolkit::json::member(reply.body(), "sidebar_config");
+        const Json *config = toolkit::json::member(*map, "sidebar_config");
         if (!config || !config->is_object())
             co_return std::nullopt;
         Json copy = *config;
         co_return copy;
     } catch (const std::exception &error) {
-        appLog(tag + QStringLiteral(": server fetch failed: ") + errorText(error));
+        appLog(failure + errorText(error));
     }
     co_return std::nullopt;
 }
@@ -177,19 +176,15 @@ QCoro::Task<bool> pushSidebarConfig(Ref ref, std::shared_ptr<const ListPreferenc
         const models::AuthState state = wiring->readAuth(ref);
         if (!signedIn(state))
             co_return true;
-        const std::shared_ptr<api::HttpClient> client = wiring->client(ref);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
         Json body = Json::object();
         body["sidebar_config"] = std::move(entries);
-        auto call = api::guardApi(client->put(QStringLiteral("/users/me/preferences"), body));
-        co_await std::move(call);
-        co_return true;
-    } catch (const std::exception &error) {
-        if (api::isOfflineQueuedError(error)) {
+        auto sending = preferences::sendPreferences(wiring->client(ref), QString::fromLatin1(preferences::kPreferencesPath),
+                                                    std::move(body), tag + QStringLiteral(": server sync failed: "));
+        const preferences::SendOutcome outcome = co_await std::move(sending);
+        if (outcome == preferences::SendOutcome::queued)
             appLog(tag + QStringLiteral(": queued offline, keeping local value"));
-            co_return true;
-        }
+        co_return outcome != preferences::SendOutcome::refused;
+    } catch (const std::exception &error) {
         appLog(tag + QStringLiteral(": server sync failed: ") + errorText(error));
     }
     co_return false;

@@ -1,6 +1,7 @@
 #include "app/features/tasks/state/project_counts.h"
 
 #include "app/core/repositories/repository_units.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/features/tasks/state/task_list_units.h"
 
 namespace tasks {

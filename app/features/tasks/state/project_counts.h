@@ -7,11 +7,15 @@
 // The task lists change on every edit while the rings need only numbers, so the tallies are
 // values that compare equal map by map: a dependant is rebuilt only when some number changed.
 
-#include "app/core/repositories/task_repository.h"
+#include "app/core/repositories/project_progress.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
 
 #include <QSet>
+
+namespace models {
+struct Task;
+}
 
 namespace tasks {
 

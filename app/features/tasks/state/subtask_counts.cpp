@@ -1,6 +1,7 @@
 #include "app/features/tasks/state/subtask_counts.h"
 
 #include "app/core/repositories/repository_units.h"
+#include "app/core/repositories/task_repository.h"
 
 namespace tasks {
 

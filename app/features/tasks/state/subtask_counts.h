@@ -2,7 +2,7 @@
 // The server's count of one task's subtasks (finished and all), fetched again whenever the task
 // mutations change a subtask of it, and the set of tasks whose delete is in flight.
 
-#include "app/core/repositories/task_repository.h"
+#include "app/core/repositories/project_progress.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
@@ -10,6 +10,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+namespace models {
+struct Task;
+}
 
 namespace tasks {
 

@@ -1,6 +1,7 @@
 #include "app/features/tasks/state/task_list_units.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/core/repositories/task_repository.h"
 #include "toolkit/async/detached.h"
 
 #include "app/core/api/api_error.h"

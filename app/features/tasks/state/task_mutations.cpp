@@ -1,5 +1,6 @@
 #include "app/features/tasks/state/task_mutations.h"
 
+#include "app/core/repositories/task_repository.h"
 #include "app/features/tasks/tasks_module.h"
 
 #include "app/components/feedback/state/toast_notices.h"

@@ -5,17 +5,24 @@
 // replay); a conflict shows the server's current copy; any other failure undoes the change and
 // is rethrown. Once the unit is gone (the window closed) a write in flight touches nothing.
 
-#include "app/core/edits/optimistic_edit.h"
 #include "app/core/edits/write_lanes.h"
-#include "app/features/tasks/state/task_list_units.h"
-#include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_requests.h"
+#include "toolkit/state/state.h"
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
+namespace repositories {
+struct CompleteTaskResult;
+class TaskRepository;
+}
+
 namespace tasks {
+
+class CompletedTasksNotifier;
+class TasksNotifier;
 
 struct TaskLookup {
     bool completed = false; // from the completed list, or fetched with a completion time

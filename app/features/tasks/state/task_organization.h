@@ -3,7 +3,7 @@
 // reorders after a drag, and the handling of a finished drop. Every operation shows its result
 // in the active list at once and undoes it when the server refuses.
 
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/models/task.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/json/json.h"
 #include "toolkit/state/state.h"
@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -21,7 +22,16 @@ namespace feedback {
 class ToastNotifier;
 }
 
+namespace repositories {
+class TaskRepository;
+}
+
 namespace tasks {
+
+class TasksNotifier;
+using models::Task;
+using toolkit::time::LocalDate;
+using toolkit::time::Timestamp;
 
 // The target project of a move; the empty text is the inbox. No placement only reorders.
 using Placement = std::optional<QString>;

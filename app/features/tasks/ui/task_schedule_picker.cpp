@@ -4,6 +4,7 @@
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/features/tasks/state/task_mutations.h"
 #include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_schedule.h"
 
 #include <memory>

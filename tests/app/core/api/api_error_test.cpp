@@ -1,4 +1,5 @@
 #include "app/core/api/api_error.h"
+#include "app/core/repositories/task_repository.h"
 
 #include <gtest/gtest.h>
 

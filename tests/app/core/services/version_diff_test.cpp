@@ -1,5 +1,7 @@
 #include "app/core/services/version_diff.h"
 
+#include "app/models/task.h"
+
 #include <gtest/gtest.h>
 
 using namespace services;

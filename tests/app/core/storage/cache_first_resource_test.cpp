@@ -1,4 +1,5 @@
 #include "app/core/storage/cache_first_resource.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/core/storage/list_sources.h"
 #include "tests/app/core/storage/cache_fixture.h"
 

@@ -1,6 +1,7 @@
 // The notification service with its schedule on a fake clock, through the real plug-in to a
 // notification server on a bus of the test's own.
 #include "app/features/desktop/state/notification_service.h"
+#include "app/features/tasks/tasks_module.h"
 #include "plugins/notifications/notifications_plugin.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_notification_server.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using desktop::NotificationService;
-using desktop::notificationIdOf;
+using tasks::notificationIdOf;
 using testing_support::runTask;
 using testing_support::waitUntil;
 using toolkit::time::Timestamp;

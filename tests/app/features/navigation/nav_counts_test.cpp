@@ -4,6 +4,7 @@
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_organization.h"
 #include "tests/app/features/tasks/task_test_support.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace navigation;
+using tasks::allProjectCountsProvider;
+using tasks::projectTaskCountsProvider;
+using tasks::projectTaskProgressProvider;
 using D = models::NavDestinationId;
 using models::Task;
 using toolkit::json::Json;

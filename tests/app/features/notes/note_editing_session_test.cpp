@@ -4,6 +4,7 @@
 // has no title to edit and hands each save to the unit that holds it.
 
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/core/repositories/note_repository.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
 #include "app/features/notes/state/note_editing_session.h"

@@ -3,6 +3,7 @@
 // place in the user-data reset, and what a create sends, caches and does offline.
 
 #include "app/core/repositories/client_call.h"
+#include "app/core/repositories/note_repository.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/notes_module.h"

@@ -4,6 +4,7 @@
 // reorder bring, a delete's undo, and saves queued offline landing in order.
 
 #include "app/features/notes/state/note_mutations.h"
+#include "app/core/repositories/note_repository.h"
 #include "tests/app/features/notes/notes_test_support.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // days' notes and the scratch pad.
 
 #include "tests/app/core/api/api_test_support.h"
+#include "app/core/repositories/note_repository.h"
 #include "tests/app/features/notes/notes_test_support.h"
 
 #include <QDate>

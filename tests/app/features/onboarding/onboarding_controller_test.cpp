@@ -39,6 +39,8 @@ public:
     int puts = 0;
     bool holdGets = false;
     int held = 0;
+    // Writes are answered as the offline queue answers one it keeps for later.
+    bool queuePutsOffline = false;
 
     // Resumes, on the next turn of the event loop, every reply held at that moment.
     void release()
@@ -51,8 +53,11 @@ public:
 
     QCoro::Task<api::RequestStep> onRequest(api::ApiRequest request) override
     {
-        if (request.method == QLatin1String("PUT"))
+        if (request.method == QLatin1String("PUT")) {
             ++puts;
+            if (queuePutsOffline)
+                co_return api::RequestStep::fail(api::HttpError::offlineQueued(request));
+        }
         if (request.method == QLatin1String("GET"))
             ++gets;
         co_return api::RequestStep::next(request);
@@ -334,4 +339,37 @@ TEST_F(OnboardingControllerTest, FinishWithTheServerUnreachableStaysFinishedLoca
     EXPECT_EQ(c->read(onboardingControllerProvider), (OnboardingState{true, who.user.id}));
     EXPECT_EQ(localFlag(who), true);
     EXPECT_TRUE(log.contains(QStringLiteral("OnboardingController: server sync failed: ")));
+}
+
+// The finish goes out through the preference map's one write: the server merges the flag into the
+// account's "sidebar_config" beside what other settings keep there, and a write the offline
+// queue keeps counts as sent, not as a failure.
+TEST_F(OnboardingControllerTest, FinishWritesTheFlagBesideTheOtherSidebarEntries)
+{
+    struct Case {
+        const char *name;
+        bool queued;
+        bool serverFinished; // the server holds the flag afterwards
+    };
+    const Case cases[] = {
+        {"sent", false, true},
+        {"queued offline", true, false},
+    };
+    for (const Case &k : cases) {
+        const auth_testing::Account who = account(QString::fromLatin1(k.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        Json kept = Json::object();
+        kept["list_task_sort_inbox"] = "alphabetical";
+        putServerFlag(who, kept);
+        m_probe->queuePutsOffline = k.queued;
+        toolkit::log::Capture log;
+        auto c = container(who, server().baseUrlText());
+        ASSERT_TRUE(settledFor(*c, who)) << k.name;
+        testing_support::runTask(c->notifier(onboardingControllerProvider).complete());
+        EXPECT_EQ(c->read(onboardingControllerProvider), (OnboardingState{true, who.user.id})) << k.name;
+        EXPECT_FALSE(log.contains(QStringLiteral("OnboardingController: server sync failed: "))) << k.name;
+        const Json stored = serverPreferences(who);
+        EXPECT_EQ(serverSaysCompleted(stored), k.serverFinished) << k.name;
+        EXPECT_EQ(stored["sidebar_config"].value("list_task_sort_inbox", ""), "alphabetical") << k.name;
+        m_probe->queuePutsOffline = false;
+    }
 }

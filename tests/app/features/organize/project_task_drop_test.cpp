@@ -4,6 +4,7 @@
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/organize/state/section_options.h"
+#include "app/features/tasks/state/task_list_units.h"
 #include "tests/app/features/organize/organize_test_support.h"
 
 namespace organize_test {

@@ -4,6 +4,7 @@
 
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/core/repositories/project_repository.h"
 #include "app/features/projects/state/in_screen_find.h"
 #include "app/features/projects/ui/project_screen.h"
 #include "app/features/task_lists/ui/task_list_view.h"

@@ -15,7 +15,7 @@
 
 namespace reminder_passes_test {
 
-using desktop::notificationIdOf;
+using tasks::notificationIdOf;
 using tasks_test::Json;
 using tasks_test::runTask;
 using tasks_test::waitUntil;

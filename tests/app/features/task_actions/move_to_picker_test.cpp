@@ -11,6 +11,7 @@
 #include "app/features/task_actions/ui/move_to_picker.h"
 #include "app/features/task_actions/ui/task_location_chip.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/motion.h"
@@ -46,7 +47,7 @@ protected:
         garden.name = QStringLiteral("Garden");
         container.overrideValue(organize::standaloneProjectsProvider, QList<models::Project>{garden});
         container.overrideValue(navigation::inboxCountProvider, 0);
-        container.overrideValue(navigation::projectTaskCountsProvider, models::CountsByKey{});
+        container.overrideValue(tasks::projectTaskCountsProvider, models::CountsByKey{});
         window.resize(800, 700);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));

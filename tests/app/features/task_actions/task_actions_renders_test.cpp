@@ -13,6 +13,7 @@
 #include "app/features/task_actions/ui/task_location_chip.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
 #include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/motion.h"
@@ -163,7 +164,7 @@ TEST_F(TaskActionsRenders, MoveToPicker)
     m_container.overrideValue(organize::standaloneProjectsProvider,
                               QList<models::Project>{sampleProject("trip", "Trip to Lisbon", "#D08770")});
     m_container.overrideValue(navigation::inboxCountProvider, 4);
-    m_container.overrideValue(navigation::projectTaskCountsProvider, models::CountsByKey{{{"web", 7}, {"trip", 2}}});
+    m_container.overrideValue(tasks::projectTaskCountsProvider, models::CountsByKey{{{"web", 7}, {"trip", 2}}});
     renderOverlay(QStringLiteral("move_to_picker"), QSize(720, 640), [](QWidget *window, Container &container) -> QCoro::Task<> {
         (void)co_await task_actions::showMoveToMenu(window, container);
     });

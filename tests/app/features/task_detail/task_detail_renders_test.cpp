@@ -3,6 +3,7 @@
 // the gone notices.
 
 #include "app/features/task_detail/ui/detail_panel_task.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/features/task_detail/ui/task_detail_page.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"
 #include "tests/app/features/task_detail/detail_fixture.h"

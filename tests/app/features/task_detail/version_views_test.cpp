@@ -3,6 +3,7 @@
 // preview, and a restore whose editors then load the restored task.
 
 #include "app/core/services/timezone_service.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/features/editor/ui/diff_block_view.h"
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"

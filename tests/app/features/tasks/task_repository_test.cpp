@@ -1,3 +1,4 @@
+#include "app/core/repositories/task_repository.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 namespace tasks_test {
