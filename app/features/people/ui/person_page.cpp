@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -250,16 +249,15 @@ PersonPage PersonDetailPage::page()
     // The notes are not edited here yet: they go back as they are stored.
     page.texts = PersonTexts{m_name->text(), m_email->text(), m_phone->text(), m_role->text(),
                              m_person ? m_person->notes.value_or(QString()) : QString()};
-    const QPointer<PersonDetailPage> self(this);
-    page.saved = [self](const PersonTexts &) {
-        if (!self)
+    page.saved = [this, alive = m_lifetime.guard()](const PersonTexts &) {
+        if (!alive)
             return;
-        self->m_dirty = false;
-        self->refresh();
+        m_dirty = false;
+        refresh();
     };
-    page.leave = [self] {
-        if (self)
-            self->close();
+    page.leave = [this, alive = m_lifetime.guard()] {
+        if (alive)
+            close();
     };
     return page;
 }
@@ -271,15 +269,15 @@ void PersonDetailPage::edited()
 
 QCoro::Task<> PersonDetailPage::leave()
 {
-    const QPointer<PersonDetailPage> self(this);
+    const auto alive = m_lifetime.guard();
     if (!m_person) {
         close();
         co_return;
     }
     QCoro::Task<bool> saving = savePersonEdits(page());
     const bool saved = co_await std::move(saving);
-    if (self && saved)
-        self->close();
+    if (alive && saved)
+        close();
 }
 
 void PersonDetailPage::close()
