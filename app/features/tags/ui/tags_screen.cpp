@@ -384,7 +384,13 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     m_slots = new dragdrop::RowDropSlots(
         m_list->viewport(),
         {[this](QPoint at) {
-             const QModelIndex index = m_list->indexAt(at);
+             QModelIndex index = m_list->indexAt(at);
+             // Below the last row is after it: the end of the order takes a drop anywhere there.
+             if (!index.isValid() && m_model->rowCount() > 0) {
+                 const QModelIndex last = m_model->index(m_model->rowCount() - 1);
+                 if (at.y() > m_list->visualRect(last).bottom())
+                     index = last;
+             }
              return index.isValid() && index.data(TagRowsModel::HandleRole).toBool() ? index.row() : -1;
          },
          [this](int row) { return m_list->visualRect(m_model->index(row)); }},

@@ -4,6 +4,7 @@
 
 #include "tests/app/features/tags/tags_test_support.h"
 
+#include "app/components/dragdrop/ui/row_drop_slots.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
@@ -17,6 +18,7 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 namespace {
@@ -91,6 +93,30 @@ TEST_F(TagsScreenOnServer, DraggingTheFirstOfThreeRowsToTheEndSendsTheNewOrder)
     screen.moveRow(0, 3);
     EXPECT_TRUE(waitUntil([&] { return serverTagNames() == QStringList{"Two", "Three", "One"}; }));
     EXPECT_EQ(screen.model()->mainIds(), (QStringList{two, three, one}));
+}
+
+TEST_F(TagsScreenOnServer, ARowDroppedBelowTheLastGoesToTheEnd)
+{
+    const QString one = makeServerTag("One");
+    (void)makeServerTag("Two");
+    (void)makeServerTag("Three");
+    useManualSort();
+    ASSERT_EQ(tagList().size(), 3);
+    tags::TagsScreen screen(window());
+    screen.resize(1000, 640);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(screen.model()->groups().reorderable);
+    QListView *list = screen.findChild<QListView *>(QStringLiteral("tagsList"));
+    ASSERT_TRUE(list);
+    const QRect last = list->visualRect(screen.model()->index(screen.model()->rowCount() - 1));
+    ASSERT_LT(last.bottom() + 40, list->viewport()->height()) << "room under the rows";
+    const dragdrop::Payload payload = tags::TagRowDrag{one, 0};
+    const std::optional<dragdrop::DropHit> hit =
+        screen.dropSlots()->resolveAt(payload, QPoint(last.center().x(), last.bottom() + 30));
+    ASSERT_TRUE(hit) << "the empty space under the order takes the drop";
+    screen.dropSlots()->dropped(payload, *hit);
+    EXPECT_TRUE(waitUntil([&] { return serverTagNames() == QStringList{"Two", "Three", "One"}; }));
 }
 
 TEST_F(TagsScreenOnServer, TheScreenAndTheDialogsRenderLightAndDark)
