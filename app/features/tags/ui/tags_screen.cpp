@@ -260,7 +260,7 @@ bool TagRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && actionsRect(option.rect).contains(mouse->position().toPoint())) {
             if (m_onActions)
-                m_onActions(index.row(), option.rect);
+                m_onActions(index.row(), actionsRect(option.rect));
             return true;
         }
     }
@@ -355,8 +355,11 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
         if (std::exchange(m_longPressed, false))
             return;
         const QPoint at = m_list->viewport()->mapFromGlobal(QCursor::pos());
-        if (index.data(TagRowsModel::HandleRole).toBool()
-            && TagRowDelegate::handleRect(m_list->visualRect(index)).contains(at))
+        const QRect row = m_list->visualRect(index);
+        if (index.data(TagRowsModel::HandleRole).toBool() && TagRowDelegate::handleRect(row).contains(at))
+            return;
+        // The "…" opens the row's menu (its delegate did), not the tag's page behind it.
+        if (!index.data(TagRowsModel::HandleRole).toBool() && TagRowDelegate::actionsRect(row).contains(at))
             return;
         openRow(index.row());
     });

@@ -285,15 +285,18 @@ TEST_F(KnowledgePageOnServer, AnEmptyCategoryShowsItsLineWhateverTheQuery)
 
 TEST_F(KnowledgePageOnServer, ThePageRendersLightAndDark)
 {
-    (void)seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme as a designer on the launch team.", true),
-                                              entity("preferences", "Morning meetings", "I prefer morning meetings"),
-                                              entity("people", "Dana Smith", "My manager")})},
-                    {"patches", Json::array({Json{{"operation", "create"}, {"description", "Learned: I work every Tuesday"},
+    const Json known = seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme as a designer on the launch team.", true),
+                                                           entity("preferences", "Morning meetings", "I prefer morning meetings"),
+                                                           entity("people", "Dana Smith", "My manager")})}});
+    const std::string morning = known["entities"][1]["id"].get<std::string>();
+    const std::string dana = known["entities"][2]["id"].get<std::string>();
+    (void)seed(Json{{"patches", Json::array({Json{{"operation", "create"}, {"description", "Learned: I work every Tuesday"},
                                                   {"confidence", 0.6},
                                                   {"proposed_content", {{"category", "schedule"}, {"entity_type", "routine"},
                                                                         {"subject", "Every Tuesday"}, {"content", "Gym every Tuesday"}}}},
-                                             Json{{"operation", "delete"}, {"description", "Forget \"Tea\""}, {"confidence", 0.7},
-                                                  {"proposed_content", {{"category", "preferences"}, {"subject", "Tea"}}}}})}});
+                                             Json{{"operation", "delete"}, {"entity_id", morning}, {"confidence", 0.7}},
+                                             Json{{"operation", "update"}, {"entity_id", dana}, {"confidence", 0.8},
+                                                  {"proposed_content", {{"content", "My manager since May"}}}}})}});
     (void)entries();
     (void)patches();
     (void)loaded(knowledge::profileSummaryProvider);
