@@ -136,9 +136,13 @@ KnowledgeCard patchCard(const KnowledgePatch &patch, const QList<KnowledgeEntity
     card.headerEnd = QString::number(confidencePercent(patch.confidence)) + QStringLiteral("% confidence");
     card.lines.append({patch.description, CardLine::Kind::body});
     card.lines.back().kind = CardLine::Kind::body;
-    if (const std::optional<PatchTarget> target = patchTargetOf(patch, entries))
+    const std::optional<PatchTarget> target = patchTargetOf(patch, entries);
+    if (target)
         card.boxes.append({target->label, target->text});
-    card.boxes.append({QStringLiteral("Proposed:"), formatProposedContent(patch.proposedContent)});
+    // A delete proposes nothing: an empty box under the entry it names would only puzzle.
+    const QString proposed = formatProposedContent(patch.proposedContent);
+    if (!proposed.isEmpty() || !target)
+        card.boxes.append({QStringLiteral("Proposed:"), proposed});
     card.footerButtons.append({QStringLiteral("close"), QStringLiteral("Reject"), {}, danger, false, std::move(reject)});
     card.footerButtons.append({QStringLiteral("check"), QStringLiteral("Approve"), {}, QColor(), true, std::move(approve)});
     return card;

@@ -264,7 +264,7 @@ TEST_F(KnowledgePageOnServer, UpdateAndDeleteCardsNameTheEntryTheyChange)
                     boxes << box.label + QLatin1Char(' ') + box.text;
         return boxes;
     };
-    EXPECT_TRUE(waitUntil([&] { return boxesOf("Delete").value(0) == QStringLiteral("To delete: ") + teaLines; }))
+    EXPECT_TRUE(waitUntil([&] { return boxesOf("Delete") == QStringList{QStringLiteral("To delete: ") + teaLines}; }))
         << boxesOf("Delete").join(u'|').toStdString();
     EXPECT_EQ(boxesOf("Update"), (QStringList{QStringLiteral("Current: ") + teaLines,
                                               QStringLiteral("Proposed: Content: Likes green tea")}));
