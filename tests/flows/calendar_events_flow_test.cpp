@@ -215,6 +215,8 @@ TEST_P(CalendarEventsFlow, AStartWithoutTheServerShowsTheKeptEventsAndTheServers
     go(QStringLiteral("/tasks/today"));
     EXPECT_NE(cardOpen(QStringLiteral("Daily check-in")), nullptr);
     api::setRequestObserver(previous);
+    // The start's tries at the current user, begun without the server, end before the program.
+    settle(std::chrono::seconds(4));
 }
 
 VARNOSET_FLOW_WIDTHS(CalendarEventsFlow);

@@ -211,7 +211,7 @@ TEST_F(CalendarOnServer, AStartWithoutTheServerShowsTheCachedEventsUntilItAnswer
     };
     ASSERT_TRUE(waitMoving([&] { return status() == GoogleSyncState::offline; }));
     EXPECT_EQ(window().read(calendar::googleCalendarConnectedProvider).value(), true) << "the account kept with the cache";
-    ASSERT_TRUE(window().read(week).isData());
+    ASSERT_TRUE(waitMoving([&] { return window().read(week).isData(); }));
     EXPECT_EQ(idsOf(window().read(week).value()), seen);
 
     // The server answers again, where it was; the next sync with the calendar flag asks it.
