@@ -102,7 +102,7 @@ bool TestServer::start(const Options &options)
         environment.insert(it.key(), it.value());
 
     QStringList arguments = {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                             QStringLiteral("0"), QStringLiteral("--data-dir"), m_dataDir};
+                             QString::number(options.port), QStringLiteral("--data-dir"), m_dataDir};
     if (options.tls) {
         const QString certificate = m_root->filePath(QStringLiteral("tls-certificate.pem"));
         const QString key = m_root->filePath(QStringLiteral("tls-key.pem"));

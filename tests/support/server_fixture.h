@@ -25,6 +25,8 @@ public:
         std::chrono::milliseconds startTimeout = std::chrono::seconds(15);
         // Starts on this data folder instead of a new one (a restart after a crash, say).
         QString dataDir;
+        // Listens on this port instead of a free one (0), so that clients find it again.
+        int port = 0;
         // Also the listener with TLS, on a certificate for 127.0.0.1 made for this start (its
         // private key never leaves the temporary folder).
         bool tls = false;

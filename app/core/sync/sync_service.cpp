@@ -215,10 +215,14 @@ void SyncService::start(api::HttpClient *client, toolkit::state::Container *cont
     startPollTimer();
     m_connectivity.cancel();
     if (m_env.connectivity) {
-        m_connectivity = m_env.connectivity->changes().listen([this](ConnectivityStatus status) {
-            if (status == ConnectivityStatus::online && m_started && !m_paused)
-                runDetached(requestSync(), QStringLiteral("[SyncService] Reconnect sync"));
-        });
+        m_connectivity = m_env.connectivity->changes().listen(
+            [this, last = m_env.connectivity->status()](ConnectivityStatus status) mutable {
+                const bool back = last == ConnectivityStatus::offline;
+                last = status;
+                // Back from offline, the calendar too: what it showed came from its cache.
+                if (status == ConnectivityStatus::online && m_started && !m_paused)
+                    runDetached(requestSync(back), QStringLiteral("[SyncService] Reconnect sync"));
+            });
     }
 }
 

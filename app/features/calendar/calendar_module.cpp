@@ -60,7 +60,7 @@ void registerModule()
     for (const ts::UnitBase *unit : std::initializer_list<const ts::UnitBase *>{
              &calendarPreferencesProvider, &googleCalendarAccountsProvider, &googleAccountsStateProvider,
              &googleSyncStatusProvider, &dismissedEventsProvider, &calendarEventCacheProvider,
-             &googleCalendarSettingsAccountsProvider, &googleCalendarsListProvider})
+             &googleCalendarSettingsAccountsProvider, &googleCalendarsListProvider, &calendarRefreshFailuresProvider})
         session::registerUserDataUnit(18, *unit);
     auth::setStoredCalendarEventsClear(
         [](ts::Container &container) { container.read(calendarEventCacheProvider)->clear(); });

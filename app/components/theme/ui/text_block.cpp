@@ -44,7 +44,10 @@ TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, i
         m_elided = elided != text;
         m_lines.append({elided, metrics.horizontalAdvance(elided)});
     } else {
-        QTextLayout layout(text, font);
+        // QTextLayout breaks at a line separator only: a line feed in the text starts a line too.
+        QString laid = text;
+        laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(laid, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -55,13 +58,13 @@ TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, i
             if (maxLines > 0 && m_lines.size() == maxLines - 1
                 && start + line.textLength() < text.size()) {
                 // The last line allowed: whatever is left goes on it, cut with an ellipsis.
-                const QString rest = text.mid(start).simplified();
+                const QString rest = laid.mid(start).simplified();
                 const QString elided = metrics.elidedText(rest, Qt::ElideRight, room);
                 m_elided = true;
                 m_lines.append({elided, metrics.horizontalAdvance(elided)});
                 break;
             }
-            const QString part = text.mid(start, line.textLength()).trimmed();
+            const QString part = laid.mid(start, line.textLength()).trimmed();
             m_lines.append({part, metrics.horizontalAdvance(part)});
         }
         layout.endLayout();

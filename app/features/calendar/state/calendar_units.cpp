@@ -24,8 +24,12 @@ using EventList = QList<GoogleCalendarEvent>;
 QCoro::Task<> runRange(toolkit::async::Lifetime::Guard alive, std::shared_ptr<toolkit::async::StreamController<EventList>> out,
                        std::shared_ptr<CalendarEventCache> cache,
                        std::shared_ptr<GoogleCalendarEventsRepository> repository, EventRange range,
-                       ts::AsyncValue<bool> connected)
+                       ts::AsyncValue<bool> connected, ts::Container *container)
 {
+    const auto noteRefresh = [&](std::exception_ptr error) {
+        if (alive)
+            container->notifier(calendarRefreshFailuresProvider).note(range, std::move(error));
+    };
     if (!alive)
         co_return;
     const std::optional<EventList> cached = cache->read(range.start, range.end);
@@ -43,15 +47,17 @@ QCoro::Task<> runRange(toolkit::async::Lifetime::Guard alive, std::shared_ptr<to
         EventList fresh = co_await std::move(fetching);
         // Written even when the unit went meanwhile: the next one finds it.
         cache->write(range.start, range.end, fresh);
+        noteRefresh(nullptr);
         if (alive)
             out->add(fresh);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!alive)
             co_return;
-        if (cached)
+        if (cached) {
             appLog(QStringLiteral("[GoogleCalendarEvents] Refresh failed; serving cached: ") + describeException(error));
-        else
+            noteRefresh(error);
+        } else
             out->addError(error);
     }
 }
@@ -153,13 +159,23 @@ bool eventsGateOpen(const ts::AsyncValue<bool> &connected)
 const ts::AsyncUnit<GoogleAccountsState> googleAccountsStateProvider(
     QStringLiteral("googleAccountsStateProvider"), ts::Life::Kept, [](ts::Ref ref) -> QCoro::Task<GoogleAccountsState> {
         const std::shared_ptr<GoogleCalendarEventsRepository> repository = ref.watch(googleCalendarEventsRepositoryProvider);
+        const std::shared_ptr<CalendarEventCache> cache = ref.watch(calendarEventCacheProvider);
+        // Asked again with the events (a sync's calendar flag, "Try again", a change of them),
+        // so that a start without the server finds them once it answers.
+        (void)ref.watch(calendarEventsRevisionProvider);
+        std::exception_ptr error;
         try {
             auto fetching = repository->fetchAccounts();
-            co_return GoogleAccountsState{co_await std::move(fetching), nullptr};
+            QList<GoogleAccount> accounts = co_await std::move(fetching);
+            cache->writeAccounts(accounts);
+            co_return GoogleAccountsState{std::move(accounts), nullptr};
         } catch (...) {
-            appLog(QStringLiteral("[GoogleAccounts] Failed to fetch accounts: ") + describeException(std::current_exception()));
-            co_return GoogleAccountsState{{}, std::current_exception()};
+            error = std::current_exception();
         }
+        appLog(QStringLiteral("[GoogleAccounts] Failed to fetch accounts: ") + describeException(error));
+        if (syncStateOfError(error) == GoogleSyncState::offline)
+            co_return GoogleAccountsState{cache->accounts().value_or(QList<GoogleAccount>{}), error};
+        co_return GoogleAccountsState{{}, error};
     });
 
 const ts::ComputedUnit<ts::AsyncValue<QList<GoogleAccount>>> googleCalendarAccountsProvider(
@@ -339,12 +355,41 @@ const ts::StreamFamily<EventList, EventRange> googleCalendarEventsProvider(
         std::shared_ptr<GoogleCalendarEventsRepository> repository = ref.watch(googleCalendarEventsRepositoryProvider);
         auto out = std::make_shared<toolkit::async::StreamController<EventList>>();
         // On the next turn: the unit listens once its build has returned.
-        QTimer::singleShot(0, [alive = ref.lifetime(), out, cache, repository, range, connected] {
-            toolkit::async::runDetached(runRange(alive, out, cache, repository, range, connected),
+        QTimer::singleShot(0, [alive = ref.lifetime(), out, cache, repository, range, connected,
+                               container = &ref.container()] {
+            toolkit::async::runDetached(runRange(alive, out, cache, repository, range, connected, container),
                                         QStringLiteral("[GoogleCalendarEvents]"));
         });
         return out->stream();
     });
+
+void CalendarRefreshFailures::note(const EventRange &range, std::exception_ptr error)
+{
+    const QString key = CalendarEventCache::rangeKey(range.start, range.end);
+    if (!error && !state().contains(key))
+        return;
+    QMap<QString, std::exception_ptr> next = state();
+    if (error)
+        next.insert(key, std::move(error));
+    else
+        next.remove(key);
+    setState(std::move(next));
+}
+
+std::exception_ptr CalendarRefreshFailures::of(const EventRange &range) const
+{
+    return state().value(CalendarEventCache::rangeKey(range.start, range.end));
+}
+
+const ts::NotifierUnit<CalendarRefreshFailures> calendarRefreshFailuresProvider(
+    QStringLiteral("calendarRefreshFailuresProvider"), ts::Life::Kept);
+
+std::exception_ptr rangeLoadError(ts::Container &container, const EventRange &range, const ts::AsyncValue<EventList> &value)
+{
+    if (value.hasError())
+        return value.error()->exception;
+    return container.read(calendarRefreshFailuresProvider).value(CalendarEventCache::rangeKey(range.start, range.end));
+}
 
 const ts::ComputedFamily<ts::AsyncValue<EventList>, LocalDate> googleEventsForDateProvider(
     QStringLiteral("googleEventsForDateProvider"),

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QMap>
 // The calendar's state: which accounts are connected and how their sync stands, the settings
 // page's lists and the user's per-calendar choices (changed at once, put back when the server
 // refuses), the actions that connect, complete and disconnect an account, and the events of a
@@ -16,7 +18,9 @@
 namespace calendar {
 
 struct GoogleAccountsState {
-    QList<GoogleAccount> accounts; // empty after a failed fetch
+    // After a fetch that could not reach the server, the last list the cache holds (so its
+    // events show); empty after another failure.
+    QList<GoogleAccount> accounts;
     std::exception_ptr error;      // of the failed fetch
     friend bool operator==(const GoogleAccountsState &, const GoogleAccountsState &) = default;
 };
@@ -83,8 +87,24 @@ protected:
 extern const toolkit::state::NotifierUnit<CalendarIntegrationActions> calendarIntegrationActionsProvider;
 
 // The events of a range: the cached ones at once, then the server's once the connection is
-// known. A failed refresh keeps cached events (logged) and is the unit's error without them.
+// known. A failed refresh keeps cached events (logged, and noted in the refresh failures) and
+// is the unit's error without them.
 extern const toolkit::state::StreamFamily<QList<GoogleCalendarEvent>, EventRange> googleCalendarEventsProvider;
+// The error of each range's last refresh that failed while its cached events stayed its value,
+// by range; the range's next success takes it away. The banners over a range show it.
+class CalendarRefreshFailures final : public toolkit::state::Notifier<QMap<QString, std::exception_ptr>> {
+public:
+    void note(const EventRange &range, std::exception_ptr error);
+    [[nodiscard]] std::exception_ptr of(const EventRange &range) const;
+
+protected:
+    QMap<QString, std::exception_ptr> build() override { return {}; }
+};
+extern const toolkit::state::NotifierUnit<CalendarRefreshFailures> calendarRefreshFailuresProvider;
+// What a banner over the range says went wrong: the range's own error, else that of a refresh
+// its cached events outlived.
+[[nodiscard]] std::exception_ptr rangeLoadError(toolkit::state::Container &container, const EventRange &range,
+                                                const toolkit::state::AsyncValue<QList<GoogleCalendarEvent>> &value);
 // One local day; the month grid's 42 days by day. Errors pass through.
 extern const toolkit::state::ComputedFamily<toolkit::state::AsyncValue<QList<GoogleCalendarEvent>>, LocalDate>
     googleEventsForDateProvider;

@@ -22,6 +22,8 @@ namespace ts = toolkit::state;
 using toolkit::json::Json;
 
 const QString kFilePrefix = QStringLiteral("gcal_event_cache_v1");
+// Never a range's key, which is two numbers.
+const char kAccountsKey[] = "accounts";
 
 // One thread, so writes and clears reach the disk in the order they were handed over.
 QThreadPool &writer()
@@ -42,6 +44,7 @@ struct Snapshot {
     std::vector<std::pair<QString, qint64>> keys;
     std::vector<std::shared_ptr<const Json>> stored;
     std::vector<std::optional<QList<GoogleCalendarEvent>>> events;
+    std::optional<Json> accounts;
 };
 
 void writeSnapshot(const Snapshot &snapshot)
@@ -61,6 +64,8 @@ void writeSnapshot(const Snapshot &snapshot)
             }
             object[snapshot.keys[i].first.toStdString()] = std::move(entry);
         }
+        if (snapshot.accounts)
+            object[kAccountsKey] = *snapshot.accounts;
         const QString error = storage::writeWholeFile(snapshot.path, toolkit::json::dumpBytes(object));
         if (!error.isEmpty())
             appLog(QStringLiteral("[CalendarEventCache] write failed: ") + error);
@@ -114,6 +119,10 @@ void CalendarEventCache::load()
         if (!object.is_object())
             throw std::runtime_error("the cache is not a JSON object");
         for (const auto &[key, entry] : object.items()) {
+            if (key == kAccountsKey) {
+                m_accounts = entry;
+                continue;
+            }
             if (!entry.is_object())
                 continue;
             Entry kept;
@@ -127,6 +136,7 @@ void CalendarEventCache::load()
         }
     } catch (const std::exception &error) {
         m_entries.clear();
+        m_accounts.reset();
         appLog(QStringLiteral("[CalendarEventCache] read failed: ") + QString::fromUtf8(error.what()));
     }
 }
@@ -174,6 +184,40 @@ void CalendarEventCache::write(const Timestamp &start, const Timestamp &end, QLi
     scheduleFlush();
 }
 
+std::optional<QList<models::GoogleAccount>> CalendarEventCache::accounts()
+{
+    if (!m_userId)
+        return std::nullopt;
+    load();
+    if (!m_accounts)
+        return std::nullopt;
+    try {
+        if (!m_accounts->is_array())
+            throw std::runtime_error("\"accounts\" is not a list");
+        QList<models::GoogleAccount> accounts;
+        for (const Json &row : *m_accounts)
+            accounts.append(models::fromJson<models::GoogleAccount>(row));
+        return accounts;
+    } catch (const std::exception &error) {
+        appLog(QStringLiteral("[CalendarEventCache] read failed: ") + QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+void CalendarEventCache::writeAccounts(QList<models::GoogleAccount> accounts)
+{
+    if (!m_userId)
+        return;
+    load();
+    Json list = Json::array();
+    for (const models::GoogleAccount &account : accounts)
+        list.push_back(models::toJson(account));
+    if (m_accounts == list)
+        return;
+    m_accounts = std::move(list);
+    scheduleFlush();
+}
+
 void CalendarEventCache::scheduleFlush()
 {
     if (m_flushScheduled)
@@ -200,12 +244,14 @@ void CalendarEventCache::flush()
         snapshot->stored.push_back(entry.stored);
         snapshot->events.push_back(entry.events);
     }
+    snapshot->accounts = m_accounts;
     writer().start([snapshot] { writeSnapshot(*snapshot); });
 }
 
 void CalendarEventCache::clear()
 {
     m_entries.clear();
+    m_accounts.reset();
     m_loaded = true;
     m_flushScheduled = false;
     writer().start([folder = m_folder] {
@@ -214,6 +260,20 @@ void CalendarEventCache::clear()
             if (!QFile::remove(dir.filePath(name)))
                 appLog(QStringLiteral("[CalendarEventCache] clear failed: cannot remove ") + name);
     });
+}
+
+std::shared_ptr<CalendarEventCache> sharedEventCache(const QString &folder, const std::optional<QString> &userId)
+{
+    // The windows' containers are apart, their file is not: one cache each, and each flush
+    // would drop the ranges only the other had read.
+    static std::map<std::pair<QString, QString>, std::weak_ptr<CalendarEventCache>> caches;
+    const std::pair<QString, QString> key{folder, userId.value_or(QString())};
+    std::erase_if(caches, [](const auto &entry) { return entry.second.expired(); });
+    if (std::shared_ptr<CalendarEventCache> held = caches[key].lock())
+        return held;
+    auto made = std::make_shared<CalendarEventCache>(folder, userId);
+    caches[key] = made;
+    return made;
 }
 
 void CalendarEventCache::waitForWorker()
@@ -230,7 +290,7 @@ const ts::ComputedUnit<QString> calendarDataFolderProvider(QStringLiteral("calen
 const ts::ComputedUnit<std::shared_ptr<CalendarEventCache>> calendarEventCacheProvider(
     QStringLiteral("calendarEventCacheProvider"), ts::Life::Kept, [](ts::Ref ref) {
         const task_views::PreferenceScope scope = ref.watch(task_views::preferenceScopeProvider);
-        return std::make_shared<CalendarEventCache>(ref.watch(calendarDataFolderProvider), scope.userId);
+        return sharedEventCache(ref.watch(calendarDataFolderProvider), scope.userId);
     });
 
 } // namespace calendar

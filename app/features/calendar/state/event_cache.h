@@ -3,7 +3,9 @@
 // ("gcal_event_cache_v1_u_<id>.json" in the data folder) so every calendar screen draws from
 // local data before the server answers. The file holds one JSON object: range key
 // ("<start ms>_<end ms>") -> {"ts": written at, ms, "events": [...]}; at most 32 ranges, the
-// oldest written dropped first. The object stays in memory; the writes of one event-loop turn
+// oldest written dropped first; beside them "accounts": the last list of connected accounts the
+// server gave, so that a start without the server still knows whose events these are. The
+// object stays in memory; the writes of one event-loop turn
 // become one, and its encoding and the file's atomic replacement run on a worker.
 
 #include "app/models/calendar.h"
@@ -36,6 +38,9 @@ public:
     // The events stored for exactly this range; none when absent or unreadable (logged).
     [[nodiscard]] std::optional<QList<GoogleCalendarEvent>> read(const Timestamp &start, const Timestamp &end);
     void write(const Timestamp &start, const Timestamp &end, QList<GoogleCalendarEvent> events);
+    // The last account list written; none when never written or unreadable (logged).
+    [[nodiscard]] std::optional<QList<models::GoogleAccount>> accounts();
+    void writeAccounts(QList<models::GoogleAccount> accounts);
     // Removes every user's stored events in the folder, after the writes handed over before.
     void clear();
 
@@ -57,9 +62,14 @@ private:
     std::optional<QString> m_userId;
     bool m_loaded = false;
     std::map<QString, Entry> m_entries;
+    std::optional<toolkit::json::Json> m_accounts; // as stored
     bool m_flushScheduled = false;
     toolkit::async::Lifetime m_lifetime;
 };
+
+// The one cache of a folder and user in this process, shared by every window that shows them.
+[[nodiscard]] std::shared_ptr<CalendarEventCache> sharedEventCache(const QString &folder,
+                                                                   const std::optional<QString> &userId);
 
 // The data folder the caches live in (the application's data location); tests override it.
 extern const toolkit::state::ComputedUnit<QString> calendarDataFolderProvider;

@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -173,6 +175,20 @@ CalendarScreen::~CalendarScreen()
 QString CalendarScreen::periodLabel() const
 {
     return m_label->text();
+}
+
+void CalendarScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (handleCalendarKey(m_container, m_scope, *event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void CalendarScreen::mousePressEvent(QMouseEvent *event)
+{
+    m_scope->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
 }
 
 void CalendarScreen::setShown(Shown shown, const std::exception_ptr &error)
@@ -350,11 +366,15 @@ void CalendarScreen::watchBodyData(const CalendarViewState &state)
                        });
         m_dataWatch.on(task_views::tasksForDateProvider(state.selectedDate),
                        [this](const QList<Task> &tasks) { m_agenda->setTasks(tasks); });
+        const EventRange day = dayRange(state.selectedDate, 1);
         m_dataWatch.on(googleEventsForDateProvider(state.selectedDate),
-                       [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+                       [this, day](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
                            m_agenda->setEvents(value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{});
-                           m_agendaBanner->setLoadError(value.hasError() ? value.error()->exception : std::exception_ptr{});
+                           m_agendaBanner->setLoadError(rangeLoadError(m_container, day, value));
                        });
+        m_dataWatch.on(calendarRefreshFailuresProvider, [this, day, date = state.selectedDate](const auto &) {
+            m_agendaBanner->setLoadError(rangeLoadError(m_container, day, m_container.read(googleEventsForDateProvider(date))));
+        });
     } else if (m_year) {
         const int year = state.focusedMonth.year();
         m_dataWatch.on(yearHeatmapProvider(year), [this, year](const ts::AsyncValue<YearHeatmapData> &value) {

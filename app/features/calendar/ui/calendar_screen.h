@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -61,6 +63,12 @@ public:
     [[nodiscard]] QString bodyKey() const { return m_bodyKey; }
     // The old body's picture is still fading out over the new one.
     [[nodiscard]] bool isFading() const;
+
+protected:
+    // The keys that bubble up from the header run the calendar's shortcuts too, and a click on
+    // its empty space gives the keys back to the body.
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void show(const CalendarViewState &state);

@@ -10,7 +10,6 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/next_occurrences.h"
-#include "app/features/panels/panels_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
@@ -104,7 +103,14 @@ TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
     QPointer<QWidget> anchor(context);
     TimeGridActions actions;
     actions.showDay = [state](const LocalDate &day) { state->notifier(calendarProvider).showDay(day); };
-    actions.openTask = [state](const models::Task &task) { panels::openTaskInDetailPanel(*state, task.id); };
+    // Beside the grid where the detail panel fits, on its page otherwise.
+    actions.openTask = [state](const models::Task &task) {
+        const std::shared_ptr<const entities::EntityNavigator> navigator = state->read(entities::entityNavigatorProvider);
+        if (navigator->openTask)
+            navigator->openTask(task.id);
+        else if (navigator->push)
+            navigator->push(QStringLiteral("/tasks/") + task.id);
+    };
     actions.emptySlot = [state, anchor](const toolkit::time::LocalDateTime &at) {
         add_buttons::ComposerPreset preset;
         preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
@@ -148,13 +154,17 @@ void TaskTimelineAdapter::watchRange()
                    m_tasks = value;
                    m_grid->setData(m_tasks, m_events);
                });
-    m_watch.on(googleCalendarEventsProvider(dayRange(m_start, m_days)),
-               [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+    const EventRange range = dayRange(m_start, m_days);
+    m_watch.on(googleCalendarEventsProvider(range),
+               [this, range](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
                    const QList<GoogleCalendarEvent> *events = value.valueOrNull();
                    m_events = events ? *events : QList<GoogleCalendarEvent>{};
-                   m_banner->setLoadError(value.hasError() ? value.error()->exception : std::exception_ptr{});
+                   m_banner->setLoadError(rangeLoadError(m_container, range, value));
                    m_grid->setData(m_tasks, m_events);
                });
+    m_watch.on(calendarRefreshFailuresProvider, [this, range](const auto &) {
+        m_banner->setLoadError(rangeLoadError(m_container, range, m_container.read(googleCalendarEventsProvider(range))));
+    });
 }
 
 } // namespace calendar

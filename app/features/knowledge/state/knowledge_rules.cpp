@@ -1,5 +1,6 @@
 #include "app/features/knowledge/state/knowledge_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace knowledge {
@@ -120,6 +121,35 @@ QString formatProposedContent(const models::JsonObject &content)
     if (const auto *text = content.value("content"))
         line(QStringLiteral("Content: ") + plainText(*text));
     return out.trimmed();
+}
+
+std::optional<PatchTarget> patchTargetOf(const models::KnowledgePatch &patch,
+                                         const QList<models::KnowledgeEntity> *entries)
+{
+    const QString operation = patch.operation.toLower();
+    const bool deletes = operation == QLatin1String("delete");
+    if ((!deletes && operation != QLatin1String("update")) || !patch.entityId)
+        return std::nullopt;
+    PatchTarget target{deletes ? QStringLiteral("To delete:") : QStringLiteral("Current:"), {}};
+    if (!entries) {
+        target.text = QStringLiteral("Loading the entry…");
+        return target;
+    }
+    const auto found = std::find_if(entries->begin(), entries->end(),
+                                    [&](const models::KnowledgeEntity &e) { return e.id == *patch.entityId; });
+    if (found == entries->end()) {
+        target.text = QStringLiteral("This entry is no longer there.");
+        return target;
+    }
+    // Written in the proposed content's own lines, so the two boxes read alike.
+    toolkit::json::Json entry = {{"category", std::string(models::enumWire(found->category))}, {"subject", found->subject.toStdString()}};
+    if (!found->entityType.isEmpty())
+        entry["entity_type"] = found->entityType.toStdString();
+    if (!found->attributes.isEmpty())
+        entry["attributes"] = found->attributes.json();
+    entry["content"] = found->content.toStdString();
+    target.text = formatProposedContent(models::JsonObject(std::move(entry)));
+    return target;
 }
 
 OperationChip operationChip(const QString &operation)

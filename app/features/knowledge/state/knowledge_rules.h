@@ -36,6 +36,16 @@ namespace knowledge {
 // The lines "Type: …", "Category: …", "Subject: …", "Attributes:" with its entries, "Content: …".
 [[nodiscard]] QString formatProposedContent(const models::JsonObject &content);
 
+// The entry an update or a delete would change, boxed on its review card so that the person
+// knows what they approve: its type, subject and content, found by the patch's entry id in
+// `entries` (null while they load). None for other operations or a patch naming no entry.
+struct PatchTarget {
+    QString label;
+    QString text;
+};
+[[nodiscard]] std::optional<PatchTarget> patchTargetOf(const models::KnowledgePatch &patch,
+                                                       const QList<models::KnowledgeEntity> *entries);
+
 struct OperationChip {
     QString label;
     QColor color;

@@ -121,8 +121,9 @@ public:
             parts << chip.text;
         for (const CardLine &line : card.lines)
             parts << line.text;
-        if (!card.boxText.isEmpty())
-            parts << card.boxLabel + QLatin1Char(' ') + card.boxText;
+        for (const CardBox &box : card.boxes)
+            if (!box.text.isEmpty())
+                parts << box.label + QLatin1Char(' ') + box.text;
         for (const QString &part : {card.footerStart, card.footerMiddle, card.footerEnd})
             if (!part.isEmpty())
                 parts << part;
@@ -238,10 +239,11 @@ void KnowledgeCardList::layoutCards()
             placed.lineHeights.append(h);
             height += kLineGap + h;
         }
-        if (!card.boxText.isEmpty() || !card.boxLabel.isEmpty()) {
-            placed.boxHeight = 2 * kBoxPadding + QFontMetrics(smallStyle(400).font()).height() + 4
-                               + measured(CardLine::Kind::body, card.boxText, width - 2 * kBoxPadding);
-            height += kLineGap + 4 + placed.boxHeight;
+        for (const CardBox &box : card.boxes) {
+            const int h = 2 * kBoxPadding + QFontMetrics(smallStyle(400).font()).height() + 4
+                          + measured(CardLine::Kind::body, box.text, width - 2 * kBoxPadding);
+            placed.boxHeights.append(h);
+            height += kLineGap + 4 + h;
         }
         if (!card.footerStart.isEmpty() || !card.footerMiddle.isEmpty() || !card.footerEnd.isEmpty())
             height += kLineGap + kFooterHeight;
@@ -417,9 +419,11 @@ void KnowledgeCardList::paintCard(QPainter &painter, int index, const QRect &box
         painter.drawText(QRect(left, y, width, placed.lineHeights[l]), Qt::TextWordWrap, line.text);
         y += placed.lineHeights[l];
     }
-    if (placed.boxHeight > 0) {
+    for (int b = 0; b < card.boxes.size(); ++b) {
+        const CardBox &box = card.boxes[b];
+        const int boxHeight = placed.boxHeights[b];
         y += kLineGap + 4;
-        const QRectF boxRect(left, y, width, placed.boxHeight);
+        const QRectF boxRect(left, y, width, boxHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme ? theme->scheme.surfaceContainerHighest : colors.backgroundSunken);
         painter.drawRoundedRect(boxRect, 8, 8);
@@ -427,13 +431,13 @@ void KnowledgeCardList::paintCard(QPainter &painter, int index, const QRect &box
         painter.setPen(colors.textMuted);
         const int labelHeight = QFontMetrics(smallStyle(400).font()).height();
         painter.drawText(QRect(left + kBoxPadding, y + kBoxPadding, width - 2 * kBoxPadding, labelHeight), Qt::AlignLeft,
-                         card.boxLabel);
+                         box.label);
         painter.setFont(styleOf(CardLine::Kind::body).font());
         painter.setPen(colors.text);
         painter.drawText(QRect(left + kBoxPadding, y + kBoxPadding + labelHeight + 4, width - 2 * kBoxPadding,
-                               placed.boxHeight - 2 * kBoxPadding - labelHeight - 4),
-                         Qt::TextWordWrap, card.boxText);
-        y += placed.boxHeight;
+                               boxHeight - 2 * kBoxPadding - labelHeight - 4),
+                         Qt::TextWordWrap, box.text);
+        y += boxHeight;
     }
     if (!card.footerStart.isEmpty() || !card.footerMiddle.isEmpty() || !card.footerEnd.isEmpty()) {
         y += kLineGap;

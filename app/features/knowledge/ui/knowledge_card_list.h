@@ -37,6 +37,12 @@ struct CardLine {
     QColor color; // none: the role's own
 };
 
+// A boxed block: a small label ("Proposed:") with its text under it.
+struct CardBox {
+    QString label;
+    QString text;
+};
+
 struct KnowledgeCard {
     QString key;
     QString title; // what a screen reader names the card by
@@ -47,8 +53,7 @@ struct KnowledgeCard {
     QString headerEnd;  // small faint text at the right end
     QList<CardButton> headerButtons;
     QList<CardLine> lines;
-    QString boxLabel; // a boxed block ("Proposed:") with boxText under it
-    QString boxText;
+    QList<CardBox> boxes; // boxed blocks under the lines, in order
     QString footerStart;
     QColor footerStartColor;
     QString footerMiddle;
@@ -84,7 +89,7 @@ private:
         int top = 0;
         int height = 0;
         QList<int> lineHeights;
-        int boxHeight = 0;
+        QList<int> boxHeights;
     };
     void layoutCards();
     [[nodiscard]] std::pair<int, int> buttonAt(const QPoint &viewportPoint) const;

@@ -125,8 +125,8 @@ KnowledgeCard entryCard(const KnowledgeEntity &entity, const QColor &primary, co
     return card;
 }
 
-KnowledgeCard patchCard(const KnowledgePatch &patch, const QColor &danger, std::function<void()> approve,
-                        std::function<void()> reject)
+KnowledgeCard patchCard(const KnowledgePatch &patch, const QList<KnowledgeEntity> *entries, const QColor &danger,
+                        std::function<void()> approve, std::function<void()> reject)
 {
     KnowledgeCard card;
     card.key = patch.id;
@@ -136,8 +136,13 @@ KnowledgeCard patchCard(const KnowledgePatch &patch, const QColor &danger, std::
     card.headerEnd = QString::number(confidencePercent(patch.confidence)) + QStringLiteral("% confidence");
     card.lines.append({patch.description, CardLine::Kind::body});
     card.lines.back().kind = CardLine::Kind::body;
-    card.boxLabel = QStringLiteral("Proposed:");
-    card.boxText = formatProposedContent(patch.proposedContent);
+    const std::optional<PatchTarget> target = patchTargetOf(patch, entries);
+    if (target)
+        card.boxes.append({target->label, target->text});
+    // A delete proposes nothing: an empty box under the entry it names would only puzzle.
+    const QString proposed = formatProposedContent(patch.proposedContent);
+    if (!proposed.isEmpty() || !target)
+        card.boxes.append({QStringLiteral("Proposed:"), proposed});
     card.footerButtons.append({QStringLiteral("close"), QStringLiteral("Reject"), {}, danger, false, std::move(reject)});
     card.footerButtons.append({QStringLiteral("check"), QStringLiteral("Approve"), {}, QColor(), true, std::move(approve)});
     return card;
@@ -382,6 +387,7 @@ KnowledgeReviewTab::KnowledgeReviewTab(ts::Container &container, QWidget *parent
     m_stack->addWidget(m_list);
     column->addWidget(m_stack, 1);
     m_watch.on(pendingPatchesProvider, [this](const auto &) { showPatches(); });
+    m_watch.on(knowledgeEntitiesProvider, [this](const auto &) { showPatches(); });
 }
 
 KnowledgeReviewTab::~KnowledgeReviewTab()
@@ -437,9 +443,11 @@ void KnowledgeReviewTab::showPatches()
     const theme::AppColors colors = theme::appColorsOf(this);
     const theme::Theme *theme = theme::themeOf(this);
     const QColor danger = theme ? theme->scheme.error : colors.accent;
+    // The entries that updates and deletes name; their card reads them as they load.
+    const ts::AsyncValue<QList<KnowledgeEntity>> entries = m_container.read(knowledgeEntitiesProvider);
     QList<KnowledgeCard> cards;
     for (const KnowledgePatch &patch : *patches)
-        cards.append(patchCard(patch, danger, [this, patch] { review(patch, ReviewAction::approve); },
+        cards.append(patchCard(patch, entries.valueOrNull(), danger, [this, patch] { review(patch, ReviewAction::approve); },
                                [this, patch] { review(patch, ReviewAction::reject); }));
     m_list->setCards(std::move(cards));
     m_shown = QStringLiteral("list");

@@ -103,6 +103,26 @@ void appendViews(QList<NavRow> &rows, const NavRowInputs &inputs)
             rows.append(destinationRow(destination, inputs));
 }
 
+NavRow projectRow(const models::ProjectWithSubprojects &project, const NavRowInputs &inputs,
+                  const DrawerAreaInputs &areas)
+{
+    NavRow row;
+    row.label = project.name;
+    row.action = Action::navigate;
+    row.route = QStringLiteral("/projects/") + project.id;
+    row.selected = inputs.location == row.route;
+    row.icon = kProjectIcon;
+    row.selectedIcon = kProjectSelectedIcon;
+    row.color = project.color;
+    row.indent = kProjectIndent;
+    if (const qint64 open = areas.projectTaskCounts.counts.value(project.id); open >= 1)
+        row.badge = NavBadgeCounts{int(open), 0};
+    row.progress = areas.progress.value(project.id);
+    row.hold = NavRow::Hold::projectMenu;
+    row.entityId = project.id;
+    return row;
+}
+
 void appendAreas(QList<NavRow> &rows, const NavRowInputs &inputs, const DrawerAreaInputs &areas)
 {
     rows.append(heading(QStringLiteral("Areas")));
@@ -133,23 +153,13 @@ void appendAreas(QList<NavRow> &rows, const NavRowInputs &inputs, const DrawerAr
         entry.hold = NavRow::Hold::areaMenu;
         entry.entityId = area.id;
         rows.append(entry);
-        for (const models::ProjectWithSubprojects &project : area.projects) {
-            NavRow row;
-            row.label = project.name;
-            row.action = Action::navigate;
-            row.route = QStringLiteral("/projects/") + project.id;
-            row.selected = inputs.location == row.route;
-            row.icon = kProjectIcon;
-            row.selectedIcon = kProjectSelectedIcon;
-            row.color = project.color;
-            row.indent = kProjectIndent;
-            if (const qint64 open = areas.projectTaskCounts.counts.value(project.id); open >= 1)
-                row.badge = NavBadgeCounts{int(open), 0};
-            row.progress = areas.progress.value(project.id);
-            row.hold = NavRow::Hold::projectMenu;
-            row.entityId = project.id;
-            rows.append(row);
-        }
+        for (const models::ProjectWithSubprojects &project : area.projects)
+            rows.append(projectRow(project, inputs, areas));
+    }
+    if (!areas.standaloneProjects.isEmpty()) {
+        rows.append(heading(QStringLiteral("No area")));
+        for (const models::ProjectWithSubprojects &project : areas.standaloneProjects)
+            rows.append(projectRow(project, inputs, areas));
     }
     NavRow tile;
     tile.label = QStringLiteral("New area");

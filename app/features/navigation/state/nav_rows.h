@@ -67,11 +67,14 @@ struct NavRowInputs {
 
 struct DrawerAreaInputs {
     toolkit::state::AsyncValue<QList<models::AreaWithProjects>> areas;
+    // The projects of no area, under "No area" after the areas as in the wide sidebar.
+    QList<models::ProjectWithSubprojects> standaloneProjects;
     CountsByKey projectTaskCounts;
     ProjectProgressMap progress;
 };
 
-// Search, a divider, Views, a divider, Favorites, Areas (ending in "New area"), Saved Filters
+// Search, a divider, Views, a divider, Favorites, Areas (the projects of no area after them,
+// ending in "New area"), Saved Filters
 // (only with filters), then Tags, Scratch Pad, AI Chat and Settings.
 [[nodiscard]] QList<NavRow> drawerRows(const NavRowInputs &inputs, const DrawerAreaInputs &areas);
 

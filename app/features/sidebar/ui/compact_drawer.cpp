@@ -7,7 +7,9 @@
 #include "app/features/assistant/assistant_module.h"
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/navigation/navigation_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/panels/panels_module.h"
+#include "app/features/projects/projects_module.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
@@ -173,6 +175,8 @@ void CompactDrawer::watchRows()
     m_rows.on(navigation::bottomBarEditingProvider, changed);
     m_rows.on(navigation::bottomBarConfigProvider, changed);
     m_rows.on(storage::areasWithProjectsProvider, changed);
+    m_rows.on(organize::standaloneProjectsProvider, changed);
+    m_rows.on(projects::currentProjectsProvider, changed);
     m_rows.on(tasks::projectTaskCountsProvider, changed);
     m_rows.on(tasks::projectTaskProgressProvider, changed);
     m_rows.on(tasks::allProjectCountsProvider, changed);
@@ -212,6 +216,7 @@ void CompactDrawer::refreshRows()
         inputs.filters = *filters;
     navigation::DrawerAreaInputs areas;
     areas.areas = m_container.read(storage::areasWithProjectsProvider);
+    areas.standaloneProjects = standaloneProjectTrees();
     areas.projectTaskCounts = m_container.read(tasks::projectTaskCountsProvider);
     areas.progress =
         navigation::drawerProjectProgress(m_container.read(tasks::allProjectCountsProvider),
@@ -258,12 +263,28 @@ void CompactDrawer::chosen(const NavRow &row)
     }
 }
 
+QList<models::ProjectWithSubprojects> CompactDrawer::standaloneProjectTrees()
+{
+    QList<models::ProjectWithSubprojects> trees;
+    const QList<models::Project> standalone = m_container.read(organize::standaloneProjectsProvider);
+    if (standalone.isEmpty())
+        return trees;
+    const QList<models::Project> all = m_container.read(projects::currentProjectsProvider);
+    for (const models::Project &project : standalone)
+        trees.append(standaloneProjectTree(project, all));
+    return trees;
+}
+
 void CompactDrawer::held(const NavRow &row, QRect globalRect)
 {
     const auto areasState = m_container.read(storage::areasWithProjectsProvider);
     const QList<models::AreaWithProjects> *areas = areasState.valueOrNull();
     if (!areas)
         return;
+    QList<models::ProjectWithSubprojects> projects;
+    for (const models::AreaWithProjects &area : *areas)
+        projects.append(area.projects);
+    projects.append(standaloneProjectTrees());
     const QRectF anchor(QPointF(window()->mapFromGlobal(globalRect.topLeft())), QSizeF(globalRect.size()));
     const QPointer<CompactDrawer> self(this);
     const auto closeDrawer = [self] {
@@ -271,19 +292,18 @@ void CompactDrawer::held(const NavRow &row, QRect globalRect)
             self->close();
     };
     const SidebarActions &actions = sidebarActions();
-    for (const models::AreaWithProjects &area : *areas) {
+    for (const models::AreaWithProjects &area : *areas)
         if (row.hold == NavRow::Hold::areaMenu && area.id == row.entityId && actions.areaMenu) {
             toolkit::async::runDetached(actions.areaMenu(anchor, area, this, m_container, closeDrawer),
                                         QStringLiteral("[Drawer] area menu"));
             return;
         }
-        for (const models::ProjectWithSubprojects &project : area.projects)
-            if (row.hold == NavRow::Hold::projectMenu && project.id == row.entityId && actions.projectEntryMenu) {
-                toolkit::async::runDetached(actions.projectEntryMenu(anchor, project, this, m_container, closeDrawer),
-                                            QStringLiteral("[Drawer] project menu"));
-                return;
-            }
-    }
+    for (const models::ProjectWithSubprojects &project : projects)
+        if (row.hold == NavRow::Hold::projectMenu && project.id == row.entityId && actions.projectEntryMenu) {
+            toolkit::async::runDetached(actions.projectEntryMenu(anchor, project, this, m_container, closeDrawer),
+                                        QStringLiteral("[Drawer] project menu"));
+            return;
+        }
 }
 
 bool CompactDrawer::eventFilter(QObject *watched, QEvent *event)

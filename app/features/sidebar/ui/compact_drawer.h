@@ -66,6 +66,7 @@ private:
     void chosen(const NavRow &row);
     void requestClose();
     void held(const NavRow &row, QRect globalRect);
+    [[nodiscard]] QList<models::ProjectWithSubprojects> standaloneProjectTrees();
 
     toolkit::state::Container &m_container;
     Navigate m_navigate;

@@ -299,11 +299,24 @@ QCoro::Task<models::MergeTagsResponse> TagMutations::mergeTags(QString targetId,
 {
     const auto guard = lifetime();
     auto repo = repository();
+    const auto offline = [] {
+        return api::AppFailureError(api::AppFailure(
+            api::FailureKind::network, QString::fromUtf8(kOfflineMergeMessage), true));
+    };
     if (repo->connectivity() && repo->connectivity()->isOffline())
-        throw api::ApiRequestError(api::ApiRequestError::Fields{
-            .message = QString::fromUtf8(kOfflineMergeMessage), .isNetworkError = true});
-    QCoro::Task<models::MergeTagsResponse> merging = repo->mergeTags(targetId, sourceIds);
-    models::MergeTagsResponse merged = co_await std::move(merging);
+        throw offline();
+    models::MergeTagsResponse merged;
+    try {
+        QCoro::Task<models::MergeTagsResponse> merging = repo->mergeTags(targetId, sourceIds);
+        merged = co_await std::move(merging);
+    } catch (const api::ApiRequestError &error) {
+        // A server out of reach is offline to a merge, which is never queued; a merge that
+        // timed out may have been applied, and says so in its own words.
+        const api::AppFailure failure = api::AppFailure::fromApiRequestError(error);
+        if (failure.kind() != api::FailureKind::network || error.message().contains(u"timed out"))
+            throw;
+        throw offline();
+    }
     if (!guard)
         co_return merged;
     ref().notifier(entityTagsCacheProvider).applyMerge(sourceIds, targetId);

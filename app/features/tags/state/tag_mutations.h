@@ -39,8 +39,8 @@ public:
     // took the old one from, on the server; the lists are then fetched again.
     QCoro::Task<std::optional<models::Tag>> restoreDeletedTag(models::Tag deleted,
                                                               QStringList itemKeys);
-    // Not optimistic and never queued: offline it fails at once with
-    // kOfflineMergeMessage and changes nothing.
+    // Not optimistic and never queued: offline, or with the server out of reach, it fails
+    // with kOfflineMergeMessage and changes nothing.
     QCoro::Task<models::MergeTagsResponse> mergeTags(QString targetId, QStringList sourceIds);
     // Every tag id in the new order; awaited: a refusal puts the old order back and reaches
     // the caller.

@@ -1,5 +1,6 @@
 #include "app/features/tags/state/tag_units.h"
 
+#include "app/core/api/api_error.h"
 #include "app/core/edits/list_edits.h"
 #include "app/core/session/session_ended.h"
 #include "app/features/tags/state/tag_repository.h"
@@ -79,6 +80,12 @@ const toolkit::state::AsyncFamily<models::TagContents, QString> tagContentsProvi
     QStringLiteral("tagContentsProvider"), [](toolkit::state::Ref ref, const QString &tagId) {
         (void)ref.watch(tagContentsRevisionProvider);
         return ref.watch(tagRepositoryProvider)->getTagContents(tagId);
+    },
+    // A tag merged away or deleted stays gone: asking again changes nothing.
+    [](int retriesMade, const std::exception_ptr &error) -> toolkit::state::RetryDelay {
+        if (api::AppFailure::from(error).kind() == api::FailureKind::notFound)
+            return std::nullopt;
+        return toolkit::state::defaultRetry(retriesMade, error);
     }};
 
 } // namespace tags

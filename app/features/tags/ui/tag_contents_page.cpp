@@ -321,8 +321,12 @@ TagContentsPage::TagContentsPage(ts::Container &container, QString tagId, QWidge
         refresh();
     });
     m_watch.on(tagContentsProvider(m_tagId), [this](const ts::AsyncValue<TagContents> &value) {
-        // A reload keeps the contents it had.
-        if (const TagContents *contents = value.valueOrNull()) {
+        // A reload keeps the contents it had, unless the tag is gone (merged away or deleted).
+        const bool gone = value.hasError() && !value.isLoading()
+                          && api::AppFailure::from(value.error()->exception).kind() == api::FailureKind::notFound;
+        if (gone) {
+            showError(value.error()->exception);
+        } else if (const TagContents *contents = value.valueOrNull()) {
             m_contents = *contents;
             m_model->setContents(*contents);
             qsizetype count = 0;

@@ -260,7 +260,7 @@ bool TagRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && actionsRect(option.rect).contains(mouse->position().toPoint())) {
             if (m_onActions)
-                m_onActions(index.row(), option.rect);
+                m_onActions(index.row(), actionsRect(option.rect));
             return true;
         }
     }
@@ -355,8 +355,11 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
         if (std::exchange(m_longPressed, false))
             return;
         const QPoint at = m_list->viewport()->mapFromGlobal(QCursor::pos());
-        if (index.data(TagRowsModel::HandleRole).toBool()
-            && TagRowDelegate::handleRect(m_list->visualRect(index)).contains(at))
+        const QRect row = m_list->visualRect(index);
+        if (index.data(TagRowsModel::HandleRole).toBool() && TagRowDelegate::handleRect(row).contains(at))
+            return;
+        // The "…" opens the row's menu (its delegate did), not the tag's page behind it.
+        if (!index.data(TagRowsModel::HandleRole).toBool() && TagRowDelegate::actionsRect(row).contains(at))
             return;
         openRow(index.row());
     });
@@ -384,7 +387,13 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     m_slots = new dragdrop::RowDropSlots(
         m_list->viewport(),
         {[this](QPoint at) {
-             const QModelIndex index = m_list->indexAt(at);
+             QModelIndex index = m_list->indexAt(at);
+             // Below the last row is after it: the end of the order takes a drop anywhere there.
+             if (!index.isValid() && m_model->rowCount() > 0) {
+                 const QModelIndex last = m_model->index(m_model->rowCount() - 1);
+                 if (at.y() > m_list->visualRect(last).bottom())
+                     index = last;
+             }
              return index.isValid() && index.data(TagRowsModel::HandleRole).toBool() ? index.row() : -1;
          },
          [this](int row) { return m_list->visualRect(m_model->index(row)); }},

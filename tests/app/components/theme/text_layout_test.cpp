@@ -47,6 +47,15 @@ TEST_F(TextLayout, EveryLineTakesTheRolesLineHeight)
     EXPECT_FALSE(TextBlock(sentence, tall, whole / 2.5, 0).lineText(0).endsWith(QChar(0x2026)));
 }
 
+TEST_F(TextLayout, ALineFeedStartsALine)
+{
+    const QString text = QStringLiteral("Choose the level of access for this account.\nFull access: view and modify events.");
+    const TextBlock block(text, tall, 2000, 0);
+    ASSERT_EQ(block.lineCount(), 2);
+    EXPECT_EQ(block.lineText(0), QStringLiteral("Choose the level of access for this account."));
+    EXPECT_EQ(block.lineText(1), QStringLiteral("Full access: view and modify events."));
+}
+
 TEST_F(TextLayout, OneLineTextIsElidedToItsWidth)
 {
     const TextBlock line(sentence, tall, 80, 0, false);

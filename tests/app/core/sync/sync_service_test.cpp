@@ -1,3 +1,4 @@
+#include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/connectivity_service.h"
 #include "app/core/sync/sync_activity.h"
 #include "app/core/sync/sync_service.h"
@@ -147,6 +148,30 @@ TEST(SyncServiceGuards, OfflineOrSignedOutCycleTouchesNothing)
         EXPECT_EQ(service.pendingKinds(), QSet<QString>{QStringLiteral("tasks")});
         EXPECT_EQ(service.completedSyncs(), 0);
     }
+}
+
+TEST(SyncServiceGuards, BackFromOfflineTheSyncAsksForTheCalendarToo)
+{
+    // Stands for the calendar's units: what the calendar flag of a sync marks for a rebuild.
+    static int builds = 0;
+    static const toolkit::state::ComputedUnit<int> calendarProbe{
+        QStringLiteral("calendarProbe"), toolkit::state::Life::Kept, [](toolkit::state::Ref) { return ++builds; }};
+    core::sync::addDerivedInvalidation({core::sync::collections::calendarEvents}, {&calendarProbe});
+    FakeTime time;
+    core::sync::ConnectivityService connectivity(std::make_unique<ScriptedConnectivity>(QStringList{QStringLiteral("wifi")}));
+    connectivity.start();
+    toolkit::state::Container container;
+    SyncEnvironment env;
+    env.isSignedIn = [] { return false; };
+    env.connectivity = &connectivity;
+    SyncService service(env);
+    service.start(nullptr, &container);
+    const int first = container.read(calendarProbe);
+    connectivity.noteTransportFailure();
+    EXPECT_EQ(container.read(calendarProbe), first) << "going offline asks nothing";
+    connectivity.clearTransportFailure();
+    EXPECT_EQ(container.read(calendarProbe), first + 1) << "the server answers again";
+    service.stop();
 }
 
 TEST(SyncServiceGuards, EverythingInvalidationRunsTheFullResumeWorkInOrder)

@@ -1,8 +1,8 @@
 // The calendar's units against a real varnoset-server and its stand-in provider: connecting an
 // account through the consent page, the merged fetch (five calendars at a time, hidden ones not
 // asked, a failing one left out, all failing reported), the range unit keeping its cached
-// events when a refresh fails, and the sync status of a withdrawn grant, a failing server and
-// one out of reach.
+// events when a refresh fails, a start without the server showing the cached events until it
+// answers, and the sync status of a withdrawn grant, a failing server and one out of reach.
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 
 #include "app/components/feedback/state/toast_notifier.h"
@@ -185,6 +185,48 @@ public:
 private:
     api::RequestObserver m_previous;
 };
+
+TEST_F(CalendarOnServer, AStartWithoutTheServerShowsTheCachedEventsUntilItAnswers)
+{
+    connect();
+    const auto week = calendar::googleCalendarEventsProvider(seededWeek());
+    hold(week);
+    ASSERT_TRUE(waitUntil([&] { return window().read(week).isData() && !window().read(week).value().isEmpty(); }));
+    const QStringList seen = idsOf(window().read(week).value());
+    // Quit with the cache on disk, and start again over it with the server not answering.
+    testing_support::processEvents();
+    calendar::CalendarEventCache::waitForWorker();
+    m_held.clear();
+    const int port = server().port();
+    const QString data = server().dataDir();
+    server().stop();
+    m_window = openWindow();
+    m_cache = std::make_shared<calendar::CalendarEventCache>(m_folder.path(), m_userId);
+    window().overrideValue(calendar::calendarEventCacheProvider, m_cache);
+    hold(week);
+    hold(calendar::googleSyncStatusProvider);
+    const auto status = [&]() -> std::optional<GoogleSyncState> {
+        const auto value = window().read(calendar::googleSyncStatusProvider);
+        return value.isData() ? std::optional(value.value().state) : std::nullopt;
+    };
+    ASSERT_TRUE(waitMoving([&] { return status() == GoogleSyncState::offline; }));
+    EXPECT_EQ(window().read(calendar::googleCalendarConnectedProvider).value(), true) << "the account kept with the cache";
+    ASSERT_TRUE(waitMoving([&] { return window().read(week).isData(); }));
+    EXPECT_EQ(idsOf(window().read(week).value()), seen);
+
+    // The server answers again, where it was; the next sync with the calendar flag asks it.
+    CalendarRequests requests;
+    testing_support::TestServer::Options again = serverOptions();
+    again.dataDir = data;
+    again.port = port;
+    ASSERT_TRUE(server().start(again)) << server().errorText().toStdString();
+    api::resetRequestGates();
+    window().invalidate(calendar::calendarEventsRevisionProvider);
+    ASSERT_TRUE(waitMoving([&] { return status() == GoogleSyncState::ok; }));
+    EXPECT_TRUE(waitMoving([&] { return requests.paths.contains(QStringLiteral("/calendar/google/events")); }))
+        << requests.paths.join(u' ').toStdString();
+    EXPECT_EQ(idsOf(window().read(week).value()), seen);
+}
 
 TEST_F(CalendarOnServer, WithoutAnAccountTheMergedFetchAsksTwiceAndFindsNothing)
 {

@@ -4,9 +4,11 @@
 // the agenda's tasks as the shared task rows and
 // the year's own placeholder and failure.
 #include "app/components/feedback/ui/error_view.h"
+#include "app/components/controls/ui/segmented_control.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/ui/calendar_screen.h"
+#include "app/features/calendar/ui/calendar_shortcut_scope.h"
 #include "app/features/calendar/ui/day_agenda.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
@@ -17,6 +19,7 @@
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 #include "toolkit/router/motion.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +94,59 @@ TEST_F(CalendarScreenOnServer, TheBannerSaysWhyEventsAreMissingAndTryAgainLoadsT
     EXPECT_EQ(gridBanner->message(),
               QStringLiteral("Google stopped syncing ") + kEmail + QStringLiteral(". Reconnect to see those events again."));
     EXPECT_EQ(gridBanner->actionButton()->text(), QStringLiteral("Reconnect"));
+}
+
+TEST_F(CalendarScreenOnServer, AFailedLoadOverCachedEventsSaysSoAndKeepsThem)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    connect();
+    calendar::CalendarScreen *screen = open();
+    // A day past the server's own copy of the week, asked of the calendars themselves: loaded
+    // once, so its events are in the cache.
+    ops().selectDate(LocalDate::of(m_time.now().toLocal()).addDays(70));
+    calendar::GoogleSyncBanner *banner = screen->agendaBanner();
+    ASSERT_TRUE(waitUntil([&] { return screen->agenda()->rowCount() > 0 && !banner->state(); }))
+        << "the weekday standup";
+    const int rows = screen->agenda()->rowCount();
+
+    failEveryCalendar(500);
+    window().invalidate(calendar::calendarEventsRevisionProvider);
+    ASSERT_TRUE(waitMoving([&] {
+        return banner->state() == GoogleSyncState::failed || banner->state() == GoogleSyncState::offline;
+    }));
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(screen->agenda()->rowCount(), rows) << "the cached events stay";
+
+    failEveryCalendar(std::nullopt);
+    pass(std::chrono::seconds(31)); // past an open breaker's wait
+    QTest::mouseClick(banner->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitMoving([&] { return !banner->state(); }));
+    EXPECT_EQ(screen->agenda()->rowCount(), rows);
+}
+
+TEST_F(CalendarScreenOnServer, TheKeysWorkFromTheHeaderAndAfterAClickOnItsEmptySpace)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    calendar::CalendarScreen *screen = open();
+    QApplication::setActiveWindow(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPushButton *next = nullptr;
+    for (QPushButton *button : screen->findChildren<QPushButton *>())
+        if (button->accessibleName() == QStringLiteral("Next"))
+            next = button;
+    ASSERT_TRUE(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    next->setFocus(Qt::MouseFocusReason); // as a pointer press gives it
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    EXPECT_EQ(window().read(calendar::calendarProvider).mode, models::CalendarViewMode::year)
+        << "a key from a header button";
+
+    // The title row's empty space: the arrows, which only the body's own focus takes, work again.
+    QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(screen->width() / 3, 24));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(screen->shortcutScope()));
+    const QString year = screen->periodLabel();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_NE(screen->periodLabel(), year);
 }
 
 // The agenda's tasks are the task lists' shared rows, told the agenda's day, under the painted

@@ -8,6 +8,8 @@
 #include "app/features/calendar/ui/month_view.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/features/panels/panels_module.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
@@ -87,6 +89,23 @@ TEST_F(Views, AnEmptySlotOpensTheComposerAtItsTime)
     EXPECT_EQ(composer.opened[0].initialTime, QTime(14, 30));
     composer.close();
     ASSERT_TRUE(testing_support::waitUntil([&] { return composer.waiting == 0; }));
+}
+
+// A narrow window has no room for the detail panel: a task tapped in the grid opens its page.
+TEST_F(Views, ATaskTappedInTheGridOpensItsPageWhereNoPanelFits)
+{
+    toolkit::state::Container state;
+    QStringList pushed;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &location) { pushed << location; };
+    panels::addPanelNavigation(state, navigator);
+    state.notifier(entities::entityNavigatorProvider).set(navigator);
+    ASSERT_FALSE(panels::canShowDetailPanel(state));
+    QWidget host;
+    models::Task task;
+    task.id = QStringLiteral("0b5f3f0c-3a55-4d2e-9c1c-6f1f7f0e2a11");
+    calendar::appTimeGridActions(state, &host).openTask(task);
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("/tasks/") + task.id});
 }
 
 TEST_F(Views, InitialScrollGoesToTheHourBeforeNowOrToSeven)

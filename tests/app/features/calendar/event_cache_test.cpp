@@ -1,7 +1,11 @@
-// The per-user event cache on disk: a range read back in a new object, the 33rd range dropping
-// the oldest written (an entry without "ts" first), a file that does not read giving nothing,
-// and clearing every user's file.
+// The per-user event cache on disk: a range read back in a new object, the last account list
+// beside the ranges, two windows' ranges kept in one file, the 33rd range dropping the oldest
+// written (an entry without "ts" first), a file that does not read giving nothing, and clearing
+// every user's file.
 #include "app/features/calendar/state/event_cache.h"
+
+#include "app/features/task_views/task_views_module.h"
+#include "toolkit/state/state.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +68,52 @@ TEST_F(EventCache, ARangeComesBackWithItsStamps)
     EXPECT_FALSE(again.read(day(0), day(2))) << "only exactly the range";
     EXPECT_FALSE(cache("u2").read(day(0), day(1))) << "another user's file";
     EXPECT_FALSE(CalendarEventCache(folder.path(), std::nullopt).read(day(0), day(1))) << "no user, no cache";
+}
+
+TEST_F(EventCache, TheLastAccountListIsKeptBesideTheRanges)
+{
+    models::GoogleAccount account;
+    account.id = QStringLiteral("acc-1");
+    account.email = QStringLiteral("me@example.com");
+    account.connectedAt = day(0);
+    {
+        CalendarEventCache one = cache("u1");
+        EXPECT_FALSE(one.accounts()) << "never written";
+        one.write(day(0), day(1), {event("a")});
+        one.writeAccounts({account});
+        settle();
+    }
+    CalendarEventCache again = cache("u1");
+    EXPECT_EQ(again.accounts(), (QList<models::GoogleAccount>{account}));
+    ASSERT_TRUE(again.read(day(0), day(1)));
+    again.write(day(1), day(2), {event("b")});
+    settle();
+    EXPECT_EQ(cache("u1").accounts(), (QList<models::GoogleAccount>{account})) << "kept through a range's write";
+    EXPECT_FALSE(cache("u2").accounts());
+}
+
+TEST_F(EventCache, TwoWindowsOfOneUserKeepBothTheirRanges)
+{
+    std::vector<std::unique_ptr<toolkit::state::Container>> windows;
+    for (int i = 0; i < 2; ++i) {
+        auto window = std::make_unique<toolkit::state::Container>();
+        window->overrideValue(calendar::calendarDataFolderProvider, folder.path());
+        window->overrideValue(task_views::preferenceScopeProvider,
+                              task_views::PreferenceScope{QStringLiteral("u1"), models::AuthStatus::authenticated});
+        windows.push_back(std::move(window));
+    }
+    const auto first = windows[0]->read(calendar::calendarEventCacheProvider);
+    const auto second = windows[1]->read(calendar::calendarEventCacheProvider);
+    // Both windows have read the file before either writes.
+    (void)first->read(day(5), day(6));
+    (void)second->read(day(5), day(6));
+    first->write(day(0), day(1), {event("a")});
+    settle();
+    second->write(day(1), day(2), {event("b")});
+    settle();
+    CalendarEventCache onDisk = cache("u1");
+    EXPECT_TRUE(onDisk.read(day(0), day(1))) << "the first window's range";
+    EXPECT_TRUE(onDisk.read(day(1), day(2)));
 }
 
 TEST_F(EventCache, TheThirtyThirdRangeDropsTheOldestWritten)

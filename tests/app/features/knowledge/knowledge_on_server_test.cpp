@@ -234,12 +234,40 @@ TEST_F(KnowledgePageOnServer, TheReviewBadgeCountsThePendingListAndApprovingTheL
     ASSERT_TRUE(waitUntil([&] { return page->reviewTab()->shown() == QStringLiteral("list"); }));
     knowledge::KnowledgeCardList *list = page->reviewTab()->list();
     ASSERT_EQ(list->cards().size(), 1);
-    EXPECT_EQ(list->cards()[0].boxText, QStringLiteral("Category: work\nSubject: Acme"));
+    ASSERT_EQ(list->cards()[0].boxes.size(), 1) << "a new entry changes none";
+    EXPECT_EQ(list->cards()[0].boxes[0].text, QStringLiteral("Category: work\nSubject: Acme"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonRect(0, 1).center()); // Approve
     ASSERT_TRUE(waitUntil([&] { return page->reviewTab()->shown() == QStringLiteral("empty"); }));
     EXPECT_EQ(toast(), QStringLiteral("Knowledge approved and saved!"));
     EXPECT_FALSE(page->reviewBadge()->isVisible());
     EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_F(KnowledgePageOnServer, UpdateAndDeleteCardsNameTheEntryTheyChange)
+{
+    const Json entries = seed(Json{{"entities", Json::array({entity("preferences", "Tea", "Likes tea")})}});
+    const std::string tea = entries["entities"][0]["id"].get<std::string>();
+    // Neither has a description: the entry's own lines are all that tells the person which it is.
+    (void)seed(Json{{"patches", Json::array({Json{{"operation", "delete"}, {"entity_id", tea}},
+                                             Json{{"operation", "update"}, {"entity_id", tea},
+                                                  {"proposed_content", {{"content", "Likes green tea"}}}}})}});
+    knowledge::KnowledgePage *page = showPage();
+    page->showTab(1);
+    ASSERT_TRUE(waitUntil([&] { return page->reviewTab()->shown() == QStringLiteral("list"); }));
+    knowledge::KnowledgeCardList *list = page->reviewTab()->list();
+    const QString teaLines = QStringLiteral("Type: preferences / fact\nSubject: Tea\nContent: Likes tea");
+    const auto boxesOf = [&](const char *operation) {
+        QStringList boxes;
+        for (const knowledge::KnowledgeCard &card : list->cards())
+            if (card.chips.value(0).text == QString::fromLatin1(operation))
+                for (const knowledge::CardBox &box : card.boxes)
+                    boxes << box.label + QLatin1Char(' ') + box.text;
+        return boxes;
+    };
+    EXPECT_TRUE(waitUntil([&] { return boxesOf("Delete") == QStringList{QStringLiteral("To delete: ") + teaLines}; }))
+        << boxesOf("Delete").join(u'|').toStdString();
+    EXPECT_EQ(boxesOf("Update"), (QStringList{QStringLiteral("Current: ") + teaLines,
+                                              QStringLiteral("Proposed: Content: Likes green tea")}));
 }
 
 TEST_F(KnowledgePageOnServer, AnEmptyCategoryShowsItsLineWhateverTheQuery)
@@ -257,15 +285,18 @@ TEST_F(KnowledgePageOnServer, AnEmptyCategoryShowsItsLineWhateverTheQuery)
 
 TEST_F(KnowledgePageOnServer, ThePageRendersLightAndDark)
 {
-    (void)seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme as a designer on the launch team.", true),
-                                              entity("preferences", "Morning meetings", "I prefer morning meetings"),
-                                              entity("people", "Dana Smith", "My manager")})},
-                    {"patches", Json::array({Json{{"operation", "create"}, {"description", "Learned: I work every Tuesday"},
+    const Json known = seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme as a designer on the launch team.", true),
+                                                           entity("preferences", "Morning meetings", "I prefer morning meetings"),
+                                                           entity("people", "Dana Smith", "My manager")})}});
+    const std::string morning = known["entities"][1]["id"].get<std::string>();
+    const std::string dana = known["entities"][2]["id"].get<std::string>();
+    (void)seed(Json{{"patches", Json::array({Json{{"operation", "create"}, {"description", "Learned: I work every Tuesday"},
                                                   {"confidence", 0.6},
                                                   {"proposed_content", {{"category", "schedule"}, {"entity_type", "routine"},
                                                                         {"subject", "Every Tuesday"}, {"content", "Gym every Tuesday"}}}},
-                                             Json{{"operation", "delete"}, {"description", "Forget \"Tea\""}, {"confidence", 0.7},
-                                                  {"proposed_content", {{"category", "preferences"}, {"subject", "Tea"}}}}})}});
+                                             Json{{"operation", "delete"}, {"entity_id", morning}, {"confidence", 0.7}},
+                                             Json{{"operation", "update"}, {"entity_id", dana}, {"confidence", 0.8},
+                                                  {"proposed_content", {{"content", "My manager since May"}}}}})}});
     (void)entries();
     (void)patches();
     (void)loaded(knowledge::profileSummaryProvider);

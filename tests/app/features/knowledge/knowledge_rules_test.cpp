@@ -1,4 +1,5 @@
-// The knowledge screens' plain rules: ages, the text of a proposed change, the operation chips,
+// The knowledge screens' plain rules: ages, the text of a proposed change and of the entry it
+// changes, the operation chips,
 // the stored filter, the list's filter and its empty line, the clear-all toast.
 #include "app/features/knowledge/state/knowledge_rules.h"
 
@@ -48,6 +49,45 @@ TEST(KnowledgeRules, AProposedChangeIsWrittenLineByLine)
     };
     for (const Case &c : cases)
         EXPECT_EQ(knowledge::formatProposedContent(models::JsonObject(c.content)), QString::fromUtf8(c.text)) << c.what;
+}
+
+TEST(KnowledgeRules, UpdatesAndDeletesNameTheirEntryByItsId)
+{
+    models::KnowledgeEntity tea;
+    tea.id = QStringLiteral("e1");
+    tea.category = KnowledgeCategory::preferences;
+    tea.entityType = QStringLiteral("fact");
+    tea.subject = QStringLiteral("Tea");
+    tea.content = QStringLiteral("Likes tea");
+    models::KnowledgeEntity other = tea;
+    other.id = QStringLiteral("e2");
+    other.subject = QStringLiteral("Coffee");
+    const QList<models::KnowledgeEntity> entries = {other, tea};
+    const QString teaLines = QStringLiteral("Type: preferences / fact\nSubject: Tea\nContent: Likes tea");
+    struct Case {
+        const char *operation;
+        std::optional<QString> entityId;
+        const QList<models::KnowledgeEntity> *entries;
+        std::optional<QString> shown; // label and text, none for no box
+    };
+    const QString gone = QStringLiteral("gone");
+    const std::vector<Case> cases = {
+        {"delete", QStringLiteral("e1"), &entries, QStringLiteral("To delete: ") + teaLines},
+        {"Update", QStringLiteral("e1"), &entries, QStringLiteral("Current: ") + teaLines},
+        {"delete", gone, &entries, QStringLiteral("To delete: This entry is no longer there.")},
+        {"delete", QStringLiteral("e1"), nullptr, QStringLiteral("To delete: Loading the entry…")},
+        {"delete", std::nullopt, &entries, std::nullopt},
+        {"create", QStringLiteral("e1"), &entries, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        models::KnowledgePatch patch;
+        patch.operation = QString::fromLatin1(c.operation);
+        patch.entityId = c.entityId;
+        const std::optional<knowledge::PatchTarget> target = knowledge::patchTargetOf(patch, c.entries);
+        const std::optional<QString> shown =
+            target ? std::optional(target->label + QLatin1Char(' ') + target->text) : std::nullopt;
+        EXPECT_EQ(shown, c.shown) << c.operation << " " << c.entityId.value_or(QStringLiteral("-")).toStdString();
+    }
 }
 
 TEST(KnowledgeRules, OperationChipsKnowThreeOperationsInAnyCase)

@@ -1,11 +1,14 @@
 // The compact drawer's groups: Search first, the views under the sidebar's configuration, the
-// favourites (selected on their page only), the areas ending in "New area", the saved filters only
+// favourites (selected on their page only), the areas with the projects of no area after them,
+// ending in "New area", the saved filters only
 // while there are some; the Search row and a held
 // area or project row as a person uses them; and the drawer at 560 px in both themes.
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/state/resolved_favorites.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/state/nav_rows.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/projects/projects_module.h"
 #include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
@@ -220,6 +223,25 @@ TEST_F(DrawerGroupsTest, AHeldAreaOrProjectOpensItsMenuWhichMayCloseTheDrawer)
     time.advance(NavRowList::kMenuHold + 1ms);
     EXPECT_EQ(projectShown, QStringLiteral("p2"));
     navigation_testing::sendMouse(list->viewport(), QEvent::MouseButtonRelease, hiring, Qt::NoButton);
+}
+
+TEST_F(DrawerGroupsTest, TheProjectsOfNoAreaAreListedAfterTheAreas)
+{
+    models::Project errands;
+    errands.id = QStringLiteral("p3");
+    errands.name = QStringLiteral("Errands");
+    c.overrideValue(organize::standaloneProjectsProvider, {errands});
+    c.overrideValue(projects::currentProjectsProvider, {errands});
+    open();
+    const QStringList shown = labels(drawer->list()->rows());
+    const qsizetype noArea = shown.indexOf(QStringLiteral("No area"));
+    ASSERT_GE(noArea, 0) << shown.join(u'|').toStdString();
+    EXPECT_GT(noArea, shown.indexOf(QStringLiteral("Home")));
+    EXPECT_EQ(shown.value(noArea + 1), QStringLiteral("Errands"));
+    EXPECT_EQ(shown.value(noArea + 2), QStringLiteral("New area"));
+    QTest::mouseClick(drawer->list()->viewport(), Qt::LeftButton, {}, centreOf("Errands"));
+    c.flush();
+    EXPECT_EQ(navigated, QStringList{QStringLiteral("/projects/p3")});
 }
 
 TEST_F(DrawerGroupsTest, RendersAt560InBothThemes)

@@ -1,11 +1,13 @@
 // A tag's page over a real server: the groups in their fixed order with "1 of 2" counts, the
-// title from the tag list, the empty and error states, a row opening its item, and the renders.
+// title from the tag list, the empty and error states, the page of a tag merged away, a row
+// opening its item, and the renders.
 
 #include "tests/app/features/tags/tags_test_support.h"
 
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/core/api/request_observer.h"
 #include "app/features/tags/ui/tag_contents_page.h"
 #include "tests/support/screen_shots.h"
 
@@ -85,6 +87,25 @@ TEST_F(TagPageOnServer, AnEmptyTagAndAnUnknownOneShowTheirStates)
     ASSERT_TRUE(settled(unknown));
     EXPECT_EQ(unknown.shown(), Page::Shown::error);
     EXPECT_EQ(unknown.header()->titleLabel()->text(), "Tag");
+}
+
+TEST_F(TagPageOnServer, TheOpenPageOfATagMergedAwayStopsListingItsItems)
+{
+    makeContents();
+    Page page(window(), m_work);
+    ASSERT_TRUE(settled(page));
+    ASSERT_EQ(page.shown(), Page::Shown::list);
+    int asked = 0;
+    const api::RequestObserver previous = api::setRequestObserver([&](const api::FinishedRequest &request) {
+        if (request.url.path().startsWith(QStringLiteral("/search/tag-contents/")))
+            ++asked;
+    });
+    (void)runTask(tagMutations().mergeTags(m_idle, {m_work}));
+    EXPECT_TRUE(waitUntil([&] { return page.shown() == Page::Shown::error; }));
+    pass(std::chrono::seconds(10));
+    EXPECT_EQ(page.shown(), Page::Shown::error);
+    EXPECT_EQ(asked, 1) << "a tag that is gone is not asked for again";
+    api::setRequestObserver(previous);
 }
 
 TEST_F(TagPageOnServer, TheTotalsAreReadUnderTheSingularKind)

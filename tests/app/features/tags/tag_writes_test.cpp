@@ -5,6 +5,8 @@
 
 #include "tests/app/features/tags/tags_test_support.h"
 
+#include "tests/app/core/api/api_test_support.h"
+
 #include "app/features/tags/state/tag_repository.h"
 
 namespace {
@@ -234,21 +236,32 @@ TEST_F(TagWritesOnServer, AMergeMovesTheItemsWithoutDuplicatesAndReloadsAnOpenTa
     })) << "the open page loaded again";
 }
 
-TEST_F(TagWritesOnServer, AnOfflineMergeSaysSoAtOnceAndQueuesNothing)
+TEST_F(TagWritesOnServer, AMergeOutOfReachSaysItIsOfflineAndQueuesNothing)
 {
     const QString a = makeServerTag("a");
     const QString b = makeServerTag("b");
     (void)tagList();
-    goOffline();
-    const std::exception_ptr failure = failureOf(tagMutations().mergeTags(b, {a}));
-    ASSERT_TRUE(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const api::ApiRequestError &error) {
-        EXPECT_EQ(error.message(), "You're offline. Merge tags once you're back online.");
+    // The device without a network, and a network up with the server down.
+    for (const bool deviceOffline : {true, false}) {
+        SCOPED_TRACE(deviceOffline ? "device offline" : "server down");
+        if (deviceOffline)
+            goOffline();
+        else {
+            goOnline();
+            server().stop();
+        }
+        std::exception_ptr failure;
+        try {
+            // The clock moves, so that the client's tries at a server that is not there go by.
+            (void)api_test::runAdvancing(m_time, tagMutations().mergeTags(b, {a}));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(api::AppFailure::from(failure).message(), "You're offline. Merge tags once you're back online.");
+        EXPECT_TRUE(m_queue->operations().isEmpty());
+        EXPECT_EQ(listNames(), (QStringList{"a", "b"}));
     }
-    EXPECT_TRUE(m_queue->operations().isEmpty());
-    EXPECT_EQ(listNames(), (QStringList{"a", "b"}));
 }
 
 TEST_F(TagWritesOnServer, AReorderIsSentAndARefusedOneBringsTheOrderBack)

@@ -4,6 +4,9 @@
 
 #include "tests/app/features/tags/tags_test_support.h"
 
+#include "app/components/dragdrop/ui/row_drop_slots.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
@@ -17,6 +20,8 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace {
@@ -91,6 +96,62 @@ TEST_F(TagsScreenOnServer, DraggingTheFirstOfThreeRowsToTheEndSendsTheNewOrder)
     screen.moveRow(0, 3);
     EXPECT_TRUE(waitUntil([&] { return serverTagNames() == QStringList{"Two", "Three", "One"}; }));
     EXPECT_EQ(screen.model()->mainIds(), (QStringList{two, three, one}));
+}
+
+TEST_F(TagsScreenOnServer, ARowsMoreButtonOpensItsMenuAtTheButtonAndNotThePage)
+{
+    makeTags();
+    QStringList pushed;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &location) { pushed << location; };
+    window().notifier(entities::entityNavigatorProvider).set(navigator);
+    QWidget host;
+    host.resize(1000, 640);
+    auto *layout = new QVBoxLayout(&host);
+    auto *screen = new tags::TagsScreen(window(), &host);
+    layout->addWidget(screen);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QListView *list = screen->findChild<QListView *>(QStringLiteral("tagsList"));
+    ASSERT_TRUE(list);
+    const QRect more = tags::TagRowDelegate::actionsRect(list->visualRect(screen->model()->index(0)));
+    QCursor::setPos(list->viewport()->mapToGlobal(more.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, more.center());
+    overlay::OverlayStack *stack = overlay::OverlayStack::existing(screen);
+    ASSERT_TRUE(stack && stack->top()) << "the menu";
+    const QRect card(stack->top()->card()->mapTo(&host, QPoint(0, 0)), stack->top()->card()->size());
+    const QRect button(list->viewport()->mapTo(&host, more.topLeft()), more.size());
+    const QPoint at = button.center();
+    const int dx = std::max({card.left() - at.x(), 0, at.x() - card.right()});
+    const int dy = std::max({card.top() - at.y(), 0, at.y() - card.bottom()});
+    EXPECT_LT(dx + dy, 40) << "beside the button, not in the middle of the page";
+    testing_support::processEvents();
+    EXPECT_TRUE(pushed.isEmpty()) << pushed.join(u',').toStdString();
+    stack->top()->dismiss();
+}
+
+TEST_F(TagsScreenOnServer, ARowDroppedBelowTheLastGoesToTheEnd)
+{
+    const QString one = makeServerTag("One");
+    (void)makeServerTag("Two");
+    (void)makeServerTag("Three");
+    useManualSort();
+    ASSERT_EQ(tagList().size(), 3);
+    tags::TagsScreen screen(window());
+    screen.resize(1000, 640);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    ASSERT_TRUE(screen.model()->groups().reorderable);
+    QListView *list = screen.findChild<QListView *>(QStringLiteral("tagsList"));
+    ASSERT_TRUE(list);
+    const QRect last = list->visualRect(screen.model()->index(screen.model()->rowCount() - 1));
+    ASSERT_LT(last.bottom() + 40, list->viewport()->height()) << "room under the rows";
+    const dragdrop::Payload payload = tags::TagRowDrag{one, 0};
+    const std::optional<dragdrop::DropHit> hit =
+        screen.dropSlots()->resolveAt(payload, QPoint(last.center().x(), last.bottom() + 30));
+    ASSERT_TRUE(hit) << "the empty space under the order takes the drop";
+    screen.dropSlots()->dropped(payload, *hit);
+    EXPECT_TRUE(waitUntil([&] { return serverTagNames() == QStringList{"Two", "Three", "One"}; }));
 }
 
 TEST_F(TagsScreenOnServer, TheScreenAndTheDialogsRenderLightAndDark)
