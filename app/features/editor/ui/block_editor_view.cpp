@@ -5,6 +5,12 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/features/editor/state/commands/block_kinds.h"
+#include "app/features/editor/state/commands/block_structure.h"
+#include "app/features/editor/state/commands/deleting.h"
+#include "app/features/editor/state/commands/input_rules.h"
+#include "app/features/editor/state/commands/range_delete.h"
+#include "app/features/editor/state/commands/text_input.h"
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_chips.h"
@@ -27,7 +33,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
@@ -150,22 +155,6 @@ constexpr qreal kIndent = 24;
 constexpr qreal kMarker = 28;
 constexpr QRgb kCaret = 0xFFE2725B;
 
-bool isText(const Node &node)
-{
-    return node.delta.has_value() && node.type != "table";
-}
-
-bool isListKind(const std::string &type)
-{
-    return type == "bulleted_list" || type == "numbered_list" || type == "todo_list";
-}
-
-bool dataFlag(const Json &data, const char *key)
-{
-    const Json *value = data.is_object() ? toolkit::json::member(data, key) : nullptr;
-    return value && value->is_boolean() && value->get<bool>();
-}
-
 int intOf(const Json &data, const char *key, int fallback)
 {
     const Json *value = data.is_object() ? toolkit::json::member(data, key) : nullptr;
@@ -279,15 +268,15 @@ QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, c
         if (run.attributes) {
             const Json &a = *run.attributes;
             QTextCharFormat format;
-            if (dataFlag(a, "bold"))
+            if (commands::flagOf(a, "bold"))
                 format.setFontWeight(QFont::Bold);
-            if (dataFlag(a, "italic"))
+            if (commands::flagOf(a, "italic"))
                 format.setFontItalic(true);
-            if (dataFlag(a, "underline"))
+            if (commands::flagOf(a, "underline"))
                 format.setFontUnderline(true);
-            if (dataFlag(a, "strikethrough"))
+            if (commands::flagOf(a, "strikethrough"))
                 format.setFontStrikeOut(true);
-            if (dataFlag(a, "code")) {
+            if (commands::flagOf(a, "code")) {
                 format.setFontFamilies({QStringLiteral("monospace")});
                 QFont code = base;
                 code.setFamily(QStringLiteral("monospace"));
@@ -394,15 +383,6 @@ void drawText(QPainter &p, const QTextLayout &text, const std::vector<InlineChip
         const int at = int(selection->head.offset) + ink.preeditLength;
         p.fillRect(caretBox(text, at).translated(origin), QColor::fromRgba(kCaret));
     }
-}
-
-std::unique_ptr<Node> retyped(const Node &node, std::string type, Json data = nullptr)
-{
-    auto copy = node.clone(true);
-    copy->type = std::move(type);
-    copy->data = std::move(data);
-    copy->deltaIndex = 0;
-    return copy;
 }
 
 } // namespace
@@ -552,7 +532,7 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
     buildCommands();
     m_controller->setOnContentReplaced([this] { reload(); });
     // A transaction from the host (a page width, say) shows at once.
-    m_controller->setOnApplied([this] {
+    m_applied = m_controller->transactions().listen([this](const document::TransactionEvent &) {
         if (!m_applying)
             changed();
     });
@@ -564,8 +544,7 @@ BlockEditorView::~BlockEditorView()
 {
     if (m_controller) {
         m_controller->setOnContentReplaced({});
-        m_controller->setOnApplied({});
-        m_controller->setOnSelectionChanged({});
+        m_applied.cancel();
     }
 }
 
@@ -694,7 +673,7 @@ qreal BlockEditorView::textLeft(int index) const
 {
     const Item &item = *m_items[std::size_t(index)];
     qreal left = contentPadding().left() + item.depth * kIndent;
-    if (isListKind(item.node->type))
+    if (commands::isListKind(item.node->type))
         left += kMarker;
     else if (item.node->type == "quote")
         left += 20;
@@ -730,7 +709,7 @@ qreal BlockEditorView::estimateFor(int index) const
                + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
     if (const auto own = m_tools->boxHeight(node, textWidth(index)))
         return *own + pad.top() + pad.bottom();
-    if (!isText(node))
+    if (!commands::takesText(node))
         return 40 + pad.top() + pad.bottom();
     const theme::TextStyle style = styleFor(node, m);
     const qreal perLine = std::max<qreal>(1, textWidth(index) / (style.size * 0.5));
@@ -767,7 +746,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
     slot->textTop = pad.top();
     if (const auto insets = frameTextInsets(node, !m_options.readOnly, m_tools->frameInputs(node).editing))
         slot->textTop += insets->top();
-    if (isText(node)) {
+    if (commands::takesText(node)) {
         const theme::TextStyle style = styleFor(node, m);
         const auto ownFont = frameTextFont(node);
         const QFont &font = ownFont ? *ownFont : fontOf(style);
@@ -1257,7 +1236,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
                          layout.height - pad.top() - pad.bottom());
         m_tools->paintFrame(p, box, node, colors);
         // A block without text is selected whole.
-        if (selected && !isText(node))
+        if (selected && !commands::takesText(node))
             p.fillRect(box, selectionColor);
     } else if (node.type == "divider") {
         p.fillRect(QRectF(contentPadding().left() + item.depth * kIndent, top + layout.height / 2,
@@ -1308,7 +1287,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
             plus(QRectF(left + (width - kTableAdd) / 2, textTop + height + (kTableAddRoom - kTableAdd) / 2, kTableAdd,
                         kTableAdd));
         }
-    } else if (!isText(node)) {
+    } else if (!commands::takesText(node)) {
         const Smooth smooth(p);
         const QRectF box(left, textTop, textWidth(index), 40);
         QColor fill = colors.backgroundSunken;
@@ -1325,7 +1304,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
 
     if (!layout.text)
         return;
-    const bool checked = node.type == "todo_list" && dataFlag(node.data, "checked");
+    const bool checked = node.type == "todo_list" && commands::flagOf(node.data, "checked");
     if (checked)
         ink.setAlphaF(0.5f);
     if (node.type == "quote")
@@ -1449,7 +1428,7 @@ std::vector<qsizetype> BlockEditorView::accessibleStarts() const
     qsizetype at = 0;
     for (const auto &item : m_items) {
         starts.push_back(at);
-        at += (item->node->delta && isText(*item->node) ? item->node->textLength() : 0) + 1;
+        at += (item->node->delta && commands::takesText(*item->node) ? item->node->textLength() : 0) + 1;
     }
     starts.push_back(at);
     return starts;
@@ -1462,7 +1441,7 @@ QString BlockEditorView::accessibleText() const
         if (i > 0)
             text += QLatin1Char('\n');
         const Node &node = *m_items[i]->node;
-        if (node.delta && isText(node))
+        if (node.delta && commands::takesText(node))
             text += node.delta->plainText();
     }
     return text;
@@ -2031,135 +2010,6 @@ void BlockEditorView::buildCommands()
 
 // ---- editing ----
 
-namespace {
-
-// The operations that delete a selection over blocks: the first block keeps its kind and takes
-// the rest of the last block's text and its children; whatever lies between goes. A document is
-// never left without a block.
-struct RangeDelete {
-    std::vector<Operation> operations;
-    Position caret;
-};
-
-RangeDelete deleteRangeOps(const Node &page, const Selection &selection)
-{
-    RangeDelete out;
-    const Position &s = selection.start();
-    const Position &e = selection.end();
-    out.caret = s;
-    const Node *first = document::nodeAt(page, s.path);
-    const Node *last = document::nodeAt(page, e.path);
-    if (!first || !last)
-        return out;
-    if (s.path == e.path) {
-        if (first->delta && e.offset > s.offset)
-            out.operations.push_back(Operation::deleteText(s.path, s.offset, e.offset - s.offset));
-        return out;
-    }
-    const bool firstStays = first->delta.has_value() && first->type != "table";
-    // A table keeps its cells: a range ending in one clears the text up to its end there, and
-    // the cells it passes lose their text, not their place.
-    const auto insideTable = [&page](const Path &path) {
-        const Node *at = &page;
-        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-            at = at->children[std::size_t(path[i])].get();
-            if (at->type == "table")
-                return true;
-        }
-        return false;
-    };
-    const bool lastHeld = insideTable(e.path);
-    if (firstStays) {
-        if (first->textLength() > s.offset)
-            out.operations.push_back(Operation::deleteText(s.path, s.offset, first->textLength() - s.offset));
-        if (!lastHeld && last->delta && last->textLength() > e.offset)
-            out.operations.push_back(
-                Operation::insertText(s.path, s.offset, last->delta->slice(e.offset, last->textLength() - e.offset)));
-    }
-    const auto isAncestor = [](const Path &a, const Path &b) {
-        return a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin());
-    };
-    if (lastHeld && last->delta && e.offset > 0)
-        out.operations.push_back(Operation::deleteText(e.path, 0, e.offset));
-    std::vector<Path> doomed;
-    for (const Path &path : document::blocksInSelection(page, selection)) {
-        if (firstStays && (path == s.path || isAncestor(path, s.path)))
-            continue;
-        if (lastHeld && (path == e.path || isAncestor(path, e.path)))
-            continue;
-        // In document order a block's descendants follow it: the last one taken is the only
-        // ancestor to look for.
-        if (!doomed.empty() && isAncestor(doomed.back(), path))
-            continue;
-        if (insideTable(path)) {
-            const Node *node = document::nodeAt(page, path);
-            if (node && node->delta && node->type != "table/cell" && node->textLength() > 0)
-                out.operations.push_back(Operation::deleteText(path, 0, node->textLength()));
-            continue;
-        }
-        doomed.push_back(path);
-    }
-    // The last block's children move under the first.
-    if (firstStays && !lastHeld && e.path != s.path && !isAncestor(e.path, s.path)) {
-        document::NodeList moved;
-        for (const auto &child : last->children)
-            moved.push_back(child->clone(true));
-        if (!moved.empty())
-            out.operations.push_back(
-                Operation::insertNodes([&] {
-                    Path at = s.path;
-                    at.push_back(int(first->children.size()));
-                    return at;
-                }(),
-                                       std::move(moved)));
-    }
-    // Neighbouring siblings go in one operation: a long run would otherwise carry each path
-    // through every deletion before it.
-    std::vector<std::pair<Path, int>> runs;
-    for (const Path &path : doomed) {
-        if (!runs.empty()) {
-            auto &[at, count] = runs.back();
-            if (at.size() == path.size() && std::equal(at.begin(), at.end() - 1, path.begin())
-                && at.back() + count == path.back()) {
-                ++count;
-                continue;
-            }
-        }
-        runs.emplace_back(path, 1);
-    }
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-        out.operations.push_back(Operation::deleteNodes(it->first, it->second));
-    const int topDoomed = int(std::count_if(doomed.begin(), doomed.end(), [](const Path &p) { return p.size() == 1; }));
-    if (!firstStays) {
-        out.caret = Position{s.path, 0};
-        if (topDoomed == int(page.children.size())) {
-            // Nothing would be left: one empty paragraph stays.
-            out.operations.push_back(Operation::insertNode({0}, document::paragraphNode()));
-            out.caret = Position{{0}, 0};
-        } else {
-            out.operations.push_back(Operation::insertNode(s.path, document::paragraphNode()));
-        }
-    }
-    return out;
-}
-
-// Adds the deletion of a range selection to the transaction; where the edit goes on.
-Position deletingSelection(const Node &page, const Selection &selection, Transaction &transaction)
-{
-    if (selection.isCollapsed())
-        return selection.head;
-    RangeDelete range = deleteRangeOps(page, selection);
-    for (Operation &op : range.operations)
-        transaction.add(std::move(op));
-    return range.caret;
-}
-
-} // namespace
-
-Position deletingSelectionForPaste(const Node &page, const Selection &selection, Transaction &transaction)
-{
-    return deletingSelection(page, selection, transaction);
-}
 
 void BlockEditorView::applyEdit(Transaction transaction)
 {
@@ -2176,25 +2026,17 @@ void BlockEditorView::stopAttributeCarryOver()
 
 bool BlockEditorView::insertText(const QString &text)
 {
-    auto selection = m_controller->state().selection();
-    if (!selection || m_options.readOnly)
+    if (m_options.readOnly)
         return false;
-    const Node &page = m_controller->state().document().page();
-    Transaction transaction;
-    const Position at = deletingSelection(page, *selection, transaction);
-    const Node *node = document::nodeAt(page, at.path);
-    if (!node || (!node->delta && selection->isCollapsed()))
+    auto transaction = commands::insertText(m_controller->state(), text, m_pending);
+    if (!transaction)
         return false;
-    document::Attributes attributes = node->delta ? node->delta->attributesAt(at.offset) : nullptr;
-    if (m_pending)
-        attributes = document::makeAttributes(*m_pending);
-    transaction.add(Operation::insertText(at.path, at.offset, text, attributes));
-    transaction.selectionAfter = Selection::caret({at.path, at.offset + text.size()});
-    transaction.reason = QStringLiteral("typing");
-    if (const auto held = m_layouts.find(node->id);
+    const auto &selection = m_controller->state().selection();
+    const Node *node = m_controller->state().document().nodeAt(selection->head.path);
+    if (const auto held = node ? m_layouts.find(node->id) : m_layouts.end();
         selection->isCollapsed() && held != m_layouts.end() && m_indexOfId.count(node->id))
         m_typedBlock = std::pair(node->id, held->second->height);
-    applyEdit(std::move(transaction));
+    applyEdit(std::move(*transaction));
     // Rules close on a space or on a marker's last character.
     const std::optional<Selection> after = m_controller->state().selection();
     static const QString closers = QStringLiteral(" *_`~");
@@ -2207,387 +2049,95 @@ bool BlockEditorView::insertText(const QString &text)
 
 void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
 {
-    const Node *node = m_controller->state().document().nodeAt(path);
-    if (!node || !node->delta)
-        return;
-    const QString text = node->delta->plainText();
-    const QString before = text.left(caret);
-    Transaction rule;
-    rule.reason = QStringLiteral("input rule");
-    // Block rules: a paragraph's first characters and a space.
-    if (node->type == "paragraph" && before.endsWith(QLatin1Char(' ')) && tableItemOf(path) < 0) {
-        const QString typed = before.chopped(1);
-        std::unique_ptr<Node> turned;
-        const auto make = [&](document::TextBlockKind kind) {
-            auto fresh = document::newTextBlockNode(kind);
-            fresh->delta = node->delta->slice(caret, text.size() - caret);
-            fresh->children.clear();
-            for (const auto &child : node->children)
-                fresh->children.push_back(child->clone(true));
-            return fresh;
-        };
-        using K = document::TextBlockKind;
-        if (typed == QLatin1String("#"))
-            turned = make(K::heading1);
-        else if (typed == QLatin1String("##"))
-            turned = make(K::heading2);
-        else if (typed == QLatin1String("###"))
-            turned = make(K::heading3);
-        else if (typed == QLatin1String("-") || typed == QLatin1String("*"))
-            turned = make(K::bulletedList);
-        else if (typed == QLatin1String("1."))
-            turned = make(K::numberedList);
-        else if (typed == QLatin1String("[]"))
-            turned = make(K::todoList);
-        else if (typed == QLatin1String("\""))
-            turned = make(K::quote);
-        if (turned) {
-            rule.add(Operation::insertNode(path, std::move(turned)));
-            rule.add(Operation::deleteNodes(path));
-            rule.selectionAfter = Selection::caret({path, 0});
-            applyEdit(std::move(rule));
-            return;
-        }
-    }
-    // Inline marks: **x**, _x_, `x`, ~~x~~ closed at the caret.
-    static const struct {
-        QRegularExpression pattern;
-        const char *key;
-        int marker;
-    } inlineRules[] = {
-        {QRegularExpression(QStringLiteral("\\*\\*([^*]+)\\*\\*$")), "bold", 2},
-        {QRegularExpression(QStringLiteral("~~([^~]+)~~$")), "strikethrough", 2},
-        {QRegularExpression(QStringLiteral("(?<![_\\w])_([^_]+)_$")), "italic", 1},
-        {QRegularExpression(QStringLiteral("`([^`]+)`$")), "code", 1},
-    };
-    for (const auto &r : inlineRules) {
-        const QRegularExpressionMatch match = r.pattern.match(before);
-        if (!match.hasMatch())
-            continue;
-        const qsizetype start = match.capturedStart(0);
-        const qsizetype inner = match.capturedLength(1);
-        rule.add(Operation::deleteText(path, start + r.marker + inner, r.marker));
-        rule.add(Operation::deleteText(path, start, r.marker));
-        rule.add(Operation::formatText(path, start, inner, Json{{r.key, true}}));
-        rule.selectionAfter = Selection::caret({path, start + inner});
-        applyEdit(std::move(rule));
-        return;
-    }
-}
-
-void BlockEditorView::turnIntoParagraph(const Path &path, std::optional<Position> caret)
-{
-    const Node *node = m_controller->state().document().nodeAt(path);
-    if (!node)
-        return;
-    // A kind is not data: the block is put back as a paragraph with its text and children.
-    Transaction t;
-    t.add(Operation::insertNode(path, retyped(*node, "paragraph")));
-    t.add(Operation::deleteNodes(path));
-    if (caret)
-        t.selectionAfter = Selection::caret(*caret);
-    applyEdit(std::move(t));
+    if (auto rule = commands::inputRule(m_controller->state(), path, caret))
+        applyEdit(std::move(*rule));
 }
 
 bool BlockEditorView::deleteMention()
 {
-    const auto &selection = m_controller->state().selection();
-    if (!selection || !selection->isCollapsed())
+    auto t = commands::deleteMention(m_controller->state());
+    if (!t)
         return false;
-    const Node *node = m_controller->state().document().nodeAt(selection->head.path);
-    const qsizetype caret = selection->head.offset;
-    if (!node || !node->delta || caret == 0)
-        return false;
-    qsizetype start = 0;
-    for (const document::TextRun &run : node->delta->runs()) {
-        const qsizetype end = start + run.text.size();
-        const Json *mention = run.attributes ? toolkit::json::member(*run.attributes, "mention") : nullptr;
-        if (mention && start < caret && caret <= end) {
-            Transaction t;
-            t.add(Operation::deleteText(selection->head.path, start, end - start));
-            t.selectionAfter = Selection::caret({selection->head.path, start});
-            applyEdit(std::move(t));
-            QList<mention_text::MentionSpan> mentions = m_controller->mentionedEntities();
-            m_controller->setMentionSpans(mentions);
-            if (m_options.onMentionsChanged)
-                m_options.onMentionsChanged(mentions);
-            return true;
-        }
-        start = end;
-    }
-    return false;
+    applyEdit(std::move(*t));
+    QList<mention_text::MentionSpan> mentions = m_controller->mentionedEntities();
+    m_controller->setMentionSpans(mentions);
+    if (m_options.onMentionsChanged)
+        m_options.onMentionsChanged(mentions);
+    return true;
 }
 
 bool BlockEditorView::deleteBackward(bool word)
 {
-    auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     if (!selection)
         return false;
-    const Node &page = m_controller->state().document().page();
-    if (!selection->isCollapsed()) {
-        Transaction t;
-        t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
-        applyEdit(std::move(t));
+    if (auto t = commands::deleteBackward(m_controller->state(), word)) {
+        applyEdit(std::move(*t));
         return true;
     }
-    const Position at = selection->head;
-    const Node *node = document::nodeAt(page, at.path);
-    if (!node)
-        return false;
-    if (node->delta && at.offset > 0) {
-        const QString text = node->delta->plainText();
-        qsizetype from = document::previousGraphemeOffset(text, at.offset);
-        if (word) {
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-            finder.setPosition(int(at.offset));
-            from = std::max<qsizetype>(0, finder.toPreviousBoundary());
-            if (from < at.offset && text.mid(from, at.offset - from).trimmed().isEmpty() && from > 0) {
-                finder.setPosition(int(from));
-                from = std::max<qsizetype>(0, finder.toPreviousBoundary());
-            }
-        }
-        Transaction t;
-        t.add(Operation::deleteText(at.path, from, at.offset - from));
-        t.selectionAfter = Selection::caret({at.path, from});
-        applyEdit(std::move(t));
-        return true;
-    }
-    // At a block's start: a heading, list item or quote turns into a paragraph first.
-    if (node->type == "heading" || isListKind(node->type) || node->type == "quote") {
-        turnIntoParagraph(at.path, at);
-        return true;
-    }
-    const int index = itemIndexOf(at.path);
-    if (index <= 0)
-        return true;
     // After a table the caret goes into its last cell; the table stays.
-    if (const auto into = tableEdge(index - 1, true)) {
-        setCaret(into->path, into->offset, false);
-        return true;
-    }
-    const Item &previous = *m_items[std::size_t(index - 1)];
-    Transaction t;
-    if (!isText(*previous.node)) {
-        // A block without text before: it goes.
-        t.add(Operation::deleteNodes(previous.path));
-        t.selectionAfter = Selection::caret(at);
-        applyEdit(std::move(t));
-        const Node *moved = m_controller->state().document().nodeAt(at.path);
-        if (!moved || moved->id != node->id) {
-            Path back = at.path;
-            if (!back.empty() && back.back() > 0 && previous.path.size() == at.path.size())
-                --back.back();
-            m_controller->setSelection(Selection::caret({back, 0}));
-        }
-        return true;
-    }
-    // Merge into the block before: its text and children join it.
-    const qsizetype join = previous.node->textLength();
-    if (node->delta && !node->delta->isEmpty())
-        t.add(Operation::insertText(previous.path, join, *node->delta));
-    document::NodeList children;
-    for (const auto &child : node->children)
-        children.push_back(child->clone(true));
-    if (!children.empty()) {
-        Path under = previous.path;
-        under.push_back(int(previous.node->children.size()));
-        t.add(Operation::insertNodes(under, std::move(children)));
-    }
-    t.add(Operation::deleteNodes(at.path));
-    t.selectionAfter = Selection::caret({previous.path, join});
-    applyEdit(std::move(t));
+    if (selection->isCollapsed() && selection->head.offset == 0)
+        if (const auto into = tableEdge(itemIndexOf(selection->head.path) - 1, true))
+            setCaret(into->path, into->offset, false);
     return true;
 }
 
 bool BlockEditorView::deleteForward()
 {
-    auto selection = m_controller->state().selection();
-    if (!selection)
+    if (!m_controller->state().selection())
         return false;
-    if (!selection->isCollapsed())
-        return deleteBackward(false);
-    const Node *node = m_controller->state().document().nodeAt(selection->head.path);
-    if (!node)
-        return false;
-    if (node->delta && selection->head.offset < node->textLength()) {
-        const qsizetype to = document::nextGraphemeOffset(node->delta->plainText(), selection->head.offset);
-        Transaction t;
-        t.add(Operation::deleteText(selection->head.path, selection->head.offset, to - selection->head.offset));
-        t.selectionAfter = selection;
-        applyEdit(std::move(t));
-        return true;
-    }
-    const int index = itemIndexOf(selection->head.path);
-    if (index < 0 || index + 1 >= int(m_items.size()))
-        return true;
-    // The next block's start, merged back into this one.
-    const Path nextPath = m_items[std::size_t(index + 1)]->path;
-    const Node *next = m_items[std::size_t(index + 1)]->node;
-    if (next->type != "paragraph" && isText(*next))
-        turnIntoParagraph(nextPath, std::nullopt);
-    m_controller->setSelection(Selection::caret({nextPath, 0}));
-    deleteBackward(false);
+    if (auto t = commands::deleteForward(m_controller->state()))
+        applyEdit(std::move(*t));
     return true;
 }
 
 bool BlockEditorView::splitBlock()
 {
-    auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     if (!selection)
         return false;
-    // A cell holds one paragraph: Enter breaks its line.
-    if (tableItemOf(selection->head.path) >= 0 && tableItemOf(selection->anchor.path) >= 0)
-        return insertText(QStringLiteral("\n"));
     const Node &page = m_controller->state().document().page();
-    Transaction t;
-    const Position at = deletingSelection(page, *selection, t);
+    // A cell holds one paragraph: Enter breaks its line.
+    if (document::isInsideTable(page, selection->head.path) && document::isInsideTable(page, selection->anchor.path))
+        return insertText(QStringLiteral("\n"));
     if (!selection->isCollapsed()) {
         // The range goes as a step of its own, then the split works on what is left.
+        Transaction t;
+        const Position at = commands::deletingSelection(page, *selection, t);
         applyEdit(std::move(t));
         m_controller->setSelection(Selection::caret(at));
-        t = Transaction{};
     }
-    const Node *node = m_controller->state().document().nodeAt(at.path);
-    if (!node)
+    auto t = commands::splitBlock(m_controller->state());
+    if (!t)
         return false;
-    Path after = at.path;
-    ++after.back();
-    if (!node->delta) {
-        t.add(Operation::insertNode(after, document::paragraphNode()));
-        t.selectionAfter = Selection::caret({after, 0});
-        applyEdit(std::move(t));
-        return true;
-    }
-    const QString text = node->delta->plainText();
-    // "---" and "```" with Enter: a divider, a code block.
-    if (node->type == "paragraph" && (text == QLatin1String("---") || text == QLatin1String("```"))) {
-        t.reason = QStringLiteral("input rule");
-        const bool divider = text == QLatin1String("---");
-        t.add(Operation::insertNode(at.path, divider ? document::dividerNode() : document::codeBlockNode()));
-        t.add(Operation::deleteNodes(at.path));
-        if (divider) {
-            t.add(Operation::insertNode(after, document::paragraphNode()));
-            t.selectionAfter = Selection::caret({after, 0});
-        } else {
-            t.selectionAfter = Selection::caret({at.path, 0});
-        }
-        applyEdit(std::move(t));
-        return true;
-    }
-    // Enter on an empty list item lifts it: nested, one level out; at the top, a paragraph.
-    if (isListKind(node->type) && text.isEmpty()) {
-        if (at.path.size() > 1)
-            return nest(false);
-        turnIntoParagraph(at.path, at);
-        return true;
-    }
-    std::unique_ptr<Node> fresh;
-    if (isListKind(node->type) || node->type == "quote") {
-        fresh = node->type == "todo_list" ? document::todoListNode(false) : retyped(*node, node->type, node->data);
-        fresh->children.clear();
-        if (fresh->type == "numbered_list" && fresh->data.is_object())
-            fresh->data.erase("number");
-        fresh->id = document::nextNodeId();
-    } else {
-        fresh = document::paragraphNode();
-    }
-    fresh->delta = node->delta->slice(at.offset, text.size() - at.offset);
-    if (at.offset < text.size())
-        t.add(Operation::deleteText(at.path, at.offset, text.size() - at.offset));
-    t.add(Operation::insertNode(after, std::move(fresh)));
-    t.selectionAfter = Selection::caret({after, 0});
-    applyEdit(std::move(t));
+    applyEdit(std::move(*t));
     ensureCaretVisible();
     return true;
 }
 
 bool BlockEditorView::nest(bool in)
 {
-    auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     if (!selection)
         return false;
-    const Position at = selection->head;
-    if (const int table = tableItemOf(at.path); table >= 0)
-        return moveInTable(in ? Qt::Key_Tab : Qt::Key_Backtab, false, table, at.path);
-    const Node &page = m_controller->state().document().page();
-    const Node *node = document::nodeAt(page, at.path);
-    if (!node)
-        return true;
-    Transaction t;
-    if (in) {
-        if (at.path.back() == 0)
-            return true;
-        Path sibling = at.path;
-        --sibling.back();
-        const Node *previous = document::nodeAt(page, sibling);
-        Path under = sibling;
-        under.push_back(int(previous->children.size()));
-        t.add(Operation::insertNode(under, node->clone(true)));
-        t.add(Operation::deleteNodes(at.path));
-        t.selectionAfter = Selection::caret({under, at.offset});
-    } else {
-        if (at.path.size() < 2)
-            return true;
-        Path out(at.path.begin(), at.path.end() - 1);
-        ++out.back();
-        t.add(Operation::insertNode(out, node->clone(true)));
-        t.add(Operation::deleteNodes(at.path));
-        t.selectionAfter = Selection::caret({out, at.offset});
-    }
-    applyEdit(std::move(t));
+    if (const int table = tableItemOf(selection->head.path); table >= 0)
+        return moveInTable(in ? Qt::Key_Tab : Qt::Key_Backtab, false, table, selection->head.path);
+    if (auto t = commands::nestBlock(m_controller->state(), in))
+        applyEdit(std::move(*t));
     return true;
 }
 
 bool BlockEditorView::toggleMark(const char *key)
 {
-    auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     if (!selection)
         return false;
-    const Node &page = m_controller->state().document().page();
     if (selection->isCollapsed()) {
-        const Node *node = document::nodeAt(page, selection->head.path);
-        Json pending = m_pending ? *m_pending : Json::object();
-        if (!m_pending && node && node->delta) {
-            if (const document::Attributes a = node->delta->attributesAt(selection->head.offset))
-                pending = *a;
-        }
-        const bool on = dataFlag(pending, key);
-        if (on)
-            pending.erase(key);
-        else
-            pending[key] = true;
-        m_pending = pending;
+        m_pending = commands::toggledPending(m_controller->state(), m_pending, key);
         return true;
     }
-    // The text ranges the selection covers, block by block.
-    struct Range {
-        Path path;
-        qsizetype from;
-        qsizetype to;
-        const Node *node;
-    };
-    std::vector<Range> ranges;
-    for (const Path &path : document::blocksInSelection(page, *selection)) {
-        const Node *node = document::nodeAt(page, path);
-        if (!node || !node->delta)
-            continue;
-        const qsizetype from = path == selection->start().path ? selection->start().offset : 0;
-        const qsizetype to = path == selection->end().path ? selection->end().offset : node->textLength();
-        if (to > from)
-            ranges.push_back({path, from, to, node});
-    }
-    // On unless the whole range carries it already.
-    bool all = true;
-    for (const Range &range : ranges) {
-        const document::Delta part = range.node->delta->slice(range.from, range.to - range.from);
-        for (const auto &run : part.runs())
-            all = all && run.attributes && dataFlag(*run.attributes, key);
-    }
-    Transaction t;
-    for (const Range &range : ranges)
-        t.add(Operation::formatText(range.path, range.from, range.to - range.from, Json{{key, all ? Json() : Json(true)}}));
-    t.selectionAfter = selection;
-    applyEdit(std::move(t));
+    if (auto t = commands::toggleMarkOverRange(m_controller->state(), key))
+        applyEdit(std::move(*t));
     return true;
 }
 
@@ -2611,7 +2161,7 @@ bool BlockEditorView::deleteForCut()
     const Node &page = m_controller->state().document().page();
     if (!selection->isCollapsed()) {
         Transaction t;
-        t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
+        t.selectionAfter = Selection::caret(commands::deletingSelection(page, *selection, t));
         t.reason = QStringLiteral("cut");
         applyEdit(std::move(t));
         return true;
@@ -2661,15 +2211,15 @@ bool BlockEditorView::pastePlainText(const QString &pasted)
     const Position &e = selection->end();
     const Node *first = document::nodeAt(page, s.path);
     const Node *last = document::nodeAt(page, e.path);
-    if (!first || !last || (selection->isCollapsed() && !isText(*first)))
+    if (!first || !last || (selection->isCollapsed() && !commands::takesText(*first)))
         return false;
     Delta tail;
-    if (isText(*first) && last->delta)
+    if (commands::takesText(*first) && last->delta)
         tail = last->delta->slice(e.offset, last->textLength() - e.offset);
     Transaction t;
-    const Position at = deletingSelection(page, *selection, t);
+    const Position at = commands::deletingSelection(page, *selection, t);
     const document::Attributes attributes =
-        first->delta && isText(*first) ? first->delta->attributesAt(s.offset) : document::Attributes();
+        first->delta && commands::takesText(*first) ? commands::typingAttributes(*first->delta, s.offset) : document::Attributes();
     if (tail.length() > 0)
         t.add(Operation::deleteText(at.path, at.offset, tail.length()));
     if (!lines.front().isEmpty())
@@ -2710,24 +2260,8 @@ void BlockEditorView::toggleTodo(int index, bool withChildren)
 {
     if (index < 0)
         return;
-    const Item &item = *m_items[std::size_t(index)];
-    const bool next = !dataFlag(item.node->data, "checked");
-    Transaction t;
-    t.add(Operation::updateData(item.path, Json{{"checked", next}}));
-    if (withChildren) {
-        const std::function<void(const Node &, Path &)> walk = [&](const Node &parent, Path &path) {
-            for (std::size_t i = 0; i < parent.children.size(); ++i) {
-                path.push_back(int(i));
-                if (parent.children[i]->type == "todo_list")
-                    t.add(Operation::updateData(path, Json{{"checked", next}}));
-                walk(*parent.children[i], path);
-                path.pop_back();
-            }
-        };
-        Path path = item.path;
-        walk(*item.node, path);
-    }
-    applyEdit(std::move(t));
+    if (auto t = commands::toggleTodo(m_controller->state().document(), m_items[std::size_t(index)]->path, withChildren))
+        applyEdit(std::move(*t));
 }
 
 bool BlockEditorView::moveCaret(int key, bool extend, bool word)

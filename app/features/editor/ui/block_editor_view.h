@@ -8,6 +8,7 @@
 #include "app/features/editor/state/document/transaction.h"
 #include "app/features/editor/state/editor_setup.h"
 #include "toolkit/async/lifetime.h"
+#include "toolkit/async/stream.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -58,11 +59,6 @@ private:
     std::vector<qreal> m_values;
     std::vector<qreal> m_tree; // Fenwick tree, 1-based
 };
-
-// Adds the deletion of a range selection to the transaction; where the edit goes on.
-[[nodiscard]] document::Position deletingSelectionForPaste(const document::Node &page,
-                                                           const document::Selection &selection,
-                                                           document::Transaction &transaction);
 
 struct PositionHit {
     std::vector<int> path;
@@ -282,7 +278,6 @@ private:
     void applyEdit(document::Transaction transaction);
     bool insertText(const QString &text);
     bool deleteMention();
-    void turnIntoParagraph(const std::vector<int> &path, std::optional<document::Position> caret);
     bool deleteBackward(bool word);
     bool deleteForward();
     bool splitBlock();
@@ -342,6 +337,7 @@ private:
     qreal m_anchorOffset = 0;
     BlockTools *m_tools = nullptr; // a child; made before the first layout
     toolkit::async::Lifetime m_lifetime;
+    toolkit::async::StreamSubscription m_applied;
 };
 
 } // namespace editor
