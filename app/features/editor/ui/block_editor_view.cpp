@@ -213,19 +213,38 @@ void BlockEditorView::rebuildItems()
     walk(page, path, 0);
     std::vector<qreal> heights;
     heights.reserve(m_items.size());
+    std::unordered_map<std::uint64_t, Measured> kept; // of the blocks still there
+    kept.reserve(m_measured.size());
     for (int i = 0; i < int(m_items.size()); ++i) {
-        const auto found = m_layouts.find(m_items[std::size_t(i)]->node->id);
-        const bool fresh = found != m_layouts.end() && found->second->revision == m_items[std::size_t(i)]->node->revision
-                           && found->second->width == textWidth(i);
-        heights.push_back(fresh ? found->second->height : estimateFor(i));
+        const Node &node = *m_items[std::size_t(i)]->node;
+        const auto found = m_measured.find(node.id);
+        if (found == m_measured.end()) {
+            heights.push_back(estimateFor(i));
+            continue;
+        }
+        const bool fresh = found->second.revision == node.revision && found->second.width == textWidth(i);
+        heights.push_back(fresh ? found->second.height : estimateFor(i));
+        if (fresh)
+            kept.emplace(node.id, found->second);
     }
+    m_measured = std::move(kept);
     m_heights.reset(std::move(heights));
     updateScrollRange();
 }
 
 void BlockEditorView::changed(bool edited)
 {
+    // The first block on screen stays where it is: what changed above it moves the scroll instead.
+    const qreal scrolledTo = verticalScrollBar()->value() - contentPadding().top();
+    const int first = m_items.empty() || scrolledTo <= 0 ? -1 : m_heights.indexAt(scrolledTo);
+    const std::uint64_t anchor = first >= 0 ? m_items[std::size_t(first)]->node->id : 0;
+    const qreal intoAnchor = first >= 0 ? scrolledTo - m_heights.before(first) : 0;
     rebuildItems();
+    if (const auto found = anchor ? m_indexOfId.find(anchor) : m_indexOfId.end(); found != m_indexOfId.end()) {
+        const int value = int(std::lround(m_heights.before(found->second) + intoAnchor + contentPadding().top()));
+        if (value != verticalScrollBar()->value())
+            verticalScrollBar()->setValue(value);
+    }
     // Text typed into a block repaints it from the line above the caret's (the lines before wrap
     // as they did) to its end, or to the bottom when its height changed and what follows moved.
     const auto typed = std::exchange(m_typedBlock, std::nullopt);
@@ -357,6 +376,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
         slot->height = estimateFor(index);
     }
     const_cast<HeightIndex &>(m_heights).set(index, slot->height);
+    m_measured[node.id] = Measured{node.revision, width, slot->height};
     return *slot;
 }
 

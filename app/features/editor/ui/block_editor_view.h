@@ -333,8 +333,14 @@ private:
     std::array<qreal, 2> m_fadeShown{0, 0}; // top, bottom
     std::array<bool, 2> m_fadeWanted{false, false};
     std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
-    int m_anchorItem = 0;
-    qreal m_anchorOffset = 0;
+    // Each block's height as last laid out, by id, for its revision at a text width: kept when its
+    // layout is let go, so that a block once measured is never estimated again.
+    struct Measured {
+        std::uint64_t revision = 0;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    mutable std::unordered_map<std::uint64_t, Measured> m_measured;
     BlockTools *m_tools = nullptr; // a child; made before the first layout
     toolkit::async::Lifetime m_lifetime;
     toolkit::async::StreamSubscription m_applied;
