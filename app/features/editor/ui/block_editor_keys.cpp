@@ -5,6 +5,7 @@
 #include "app/features/editor/state/commands/block_kinds.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/components/focus/ui/editing_text.h"
+#include "app/features/editor/state/clipboard/paste_rules.h"
 #include "app/features/editor/state/commands/block_structure.h"
 #include "app/features/editor/state/commands/deleting.h"
 #include "app/features/editor/state/commands/input_rules.h"
@@ -317,54 +318,18 @@ bool BlockEditorView::deleteForCut()
 
 bool BlockEditorView::pastePlainText(const QString &pasted)
 {
-    const auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     if (!selection || m_options.readOnly || pasted.isEmpty())
         return selection.has_value() && !m_options.readOnly;
     QString text = pasted;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    // A cell holds one paragraph: pasted lines break its line.
-    if (lines.size() == 1 || (tableItemOf(selection->start().path) >= 0 && tableItemOf(selection->end().path) >= 0))
-        return insertText(text);
     const Node &page = m_controller->state().document().page();
-    // What follows the caret once the range is gone moves to the end of the last pasted line.
-    const Position &s = selection->start();
-    const Position &e = selection->end();
-    const Node *first = document::nodeAt(page, s.path);
-    const Node *last = document::nodeAt(page, e.path);
-    if (!first || !last || (selection->isCollapsed() && !commands::takesText(*first)))
-        return false;
-    Delta tail;
-    if (commands::takesText(*first) && last->delta)
-        tail = last->delta->slice(e.offset, last->textLength() - e.offset);
-    Transaction t;
-    const Position at = commands::deletingSelection(page, *selection, t);
-    const document::Attributes attributes =
-        first->delta && commands::takesText(*first) ? commands::typingAttributes(*first->delta, s.offset) : document::Attributes();
-    if (tail.length() > 0)
-        t.add(Operation::deleteText(at.path, at.offset, tail.length()));
-    if (!lines.front().isEmpty())
-        t.add(Operation::insertText(at.path, at.offset, lines.front(), attributes));
-    document::NodeList blocks;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        auto paragraph = document::paragraphNode();
-        Delta delta;
-        if (!lines[i].isEmpty())
-            delta.insert(0, lines[i], nullptr);
-        if (i + 1 == lines.size())
-            delta.insert(delta.length(), tail);
-        paragraph->delta = std::move(delta);
-        blocks.push_back(std::move(paragraph));
-    }
-    Path after = at.path;
-    ++after.back();
-    t.add(Operation::insertNodes(after, std::move(blocks)));
-    after.back() += int(lines.size()) - 2;
-    t.selectionAfter = Selection::caret({after, lines.back().size()});
-    t.reason = QStringLiteral("paste");
-    applyEdit(std::move(t));
-    ensureCaretVisible();
-    return true;
+    // One line goes in as typed text; a cell holds one paragraph, so pasted lines break its line.
+    if (!text.contains(QLatin1Char('\n'))
+        || (document::isInsideTable(page, selection->start().path) && document::isInsideTable(page, selection->end().path)))
+        return insertText(text);
+    // More lines are blocks, pasted as every other paste is.
+    return pasteBlocks(clipboard::plainTextLines(text));
 }
 
 bool BlockEditorView::selectAll()
