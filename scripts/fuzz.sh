@@ -9,13 +9,15 @@ seconds="${1:-20}"
 seed="${VARNOSET_FUZZ_SEED:-1}"
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 dir="$build_dir/fuzz"
-targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer note_document_fuzzer)
+targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer note_document_fuzzer
+         clipboard_html_fuzzer)
 names=("the record readers" "the realtime stream parser" "the offline queue reader"
-       "the quick-add title parser" "the note document's stored text and markdown")
-seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add fuzz/corpus_note_document)
+       "the quick-add title parser" "the note document's stored text and markdown" "a paste's HTML")
+seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add fuzz/corpus_note_document
+       fuzz/corpus_clipboard_html)
 # The record readers cover so much code that the default scheduler's bookkeeping of its features
 # took most of each run: plain scheduling runs several times as many inputs.
-options=("-entropic=0" "" "" "" "")
+options=("-entropic=0" "" "" "" "" "")
 scripts/build.sh --configure
 if ! grep -qs 'CMAKE_CXX_COMPILER_ID "Clang"' "$build_dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
   echo "$build_dir is not a clang build: fuzzing skipped"

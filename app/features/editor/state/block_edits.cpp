@@ -181,6 +181,24 @@ QString blockKindLabel(const std::string &type)
     return QStringLiteral("Block");
 }
 
+namespace {
+
+// The top-most table holding the block at the path (the block itself when it is one), if any.
+std::optional<Path> enclosingTable(const Node &page, const Path &path)
+{
+    const Node *at = &page;
+    for (std::size_t i = 0; i < path.size() && at; ++i) {
+        if (path[i] < 0 || std::size_t(path[i]) >= at->children.size())
+            return std::nullopt;
+        at = at->children[std::size_t(path[i])].get();
+        if (at->type == "table")
+            return Path(path.begin(), path.begin() + std::ptrdiff_t(i) + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Transaction> insertBlockAtCaret(const EditorState &state, std::unique_ptr<Node> block)
 {
     const auto &selection = state.selection();
@@ -197,7 +215,12 @@ std::optional<Transaction> insertBlockAtCaret(const EditorState &state, std::uni
     Transaction transaction;
     transaction.reason = QStringLiteral("insert block");
     Path target = at;
-    if (caretBlock->delta && caretBlock->delta->length() == 0) {
+    if (const std::optional<Path> table = enclosingTable(state.document().page(), at)) {
+        // A cell holds its one paragraph: the block goes after the table.
+        target = *table;
+        ++target.back();
+        transaction.add(Operation::insertNode(target, std::move(block)));
+    } else if (caretBlock->delta && caretBlock->delta->length() == 0) {
         transaction.add(Operation::insertNode(at, std::move(block)));
         transaction.add(Operation::deleteNodes(at, 1));
     } else {
@@ -417,7 +440,7 @@ std::optional<Transaction> insertDividerBelow(const EditorState &state)
     const auto &selection = state.selection();
     if (!selection || selection->start().path.empty() || !state.document().nodeAt(selection->start().path))
         return std::nullopt;
-    Path after = selection->start().path;
+    Path after = enclosingTable(state.document().page(), selection->start().path).value_or(selection->start().path);
     ++after.back();
     Path paragraph = after;
     ++paragraph.back();

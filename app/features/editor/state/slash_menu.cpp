@@ -85,7 +85,9 @@ bool slashTriggerApplies(const document::EditorState &state)
     if (!selection || !selection->isCollapsed() || selection->head.path.empty())
         return false;
     const document::Node *block = state.document().nodeAt(selection->head.path);
-    return block && block->delta && block->type != "code";
+    // No block goes into a table's cell, which holds its one paragraph.
+    return block && block->delta && block->type != "code"
+           && !document::isInsideTable(state.document().page(), selection->head.path);
 }
 
 void SlashMenuState::open(document::Path path, qsizetype offset)

@@ -66,6 +66,7 @@ UnifiedEditorController::UnifiedEditorController(std::optional<QString> text,
                                                  QList<mention_text::MentionSpan> spans)
     : m_spans(std::move(spans))
 {
+    m_state.setListener([this](const document::TransactionEvent &event) { m_applied = event; });
     loadStored(text, storedContent);
 }
 
@@ -168,11 +169,15 @@ void UnifiedEditorController::apply(document::Transaction transaction)
     if (m_disposed)
         return;
     m_state.apply(std::move(transaction));
+    publish();
+}
+
+void UnifiedEditorController::publish()
+{
     contentChanged();
-    if (m_onApplied)
-        m_onApplied();
-    if (m_onSelection)
-        m_onSelection();
+    if (auto event = std::exchange(m_applied, std::nullopt))
+        m_transactions.add(*event);
+    m_selections.add(m_state.selection());
 }
 
 QList<mention_text::MentionSpan> UnifiedEditorController::mentionedEntities() const
@@ -213,33 +218,22 @@ void UnifiedEditorController::setSelection(std::optional<document::Selection> se
     if (m_disposed)
         return;
     m_state.setSelection(std::move(selection));
-    if (m_onSelection)
-        m_onSelection();
+    m_selections.add(m_state.selection());
 }
 
 bool UnifiedEditorController::undo()
 {
     const bool done = !m_disposed && m_state.undo();
-    if (done) {
-        contentChanged();
-        if (m_onApplied)
-            m_onApplied();
-        if (m_onSelection)
-            m_onSelection();
-    }
+    if (done)
+        publish();
     return done;
 }
 
 bool UnifiedEditorController::redo()
 {
     const bool done = !m_disposed && m_state.redo();
-    if (done) {
-        contentChanged();
-        if (m_onApplied)
-            m_onApplied();
-        if (m_onSelection)
-            m_onSelection();
-    }
+    if (done)
+        publish();
     return done;
 }
 
@@ -349,6 +343,8 @@ void UnifiedEditorController::dispose()
 {
     m_disposed = true;
     m_onReplaced = nullptr;
+    m_transactions.close();
+    m_selections.close();
 }
 
 } // namespace editor

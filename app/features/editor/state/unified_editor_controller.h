@@ -8,6 +8,7 @@
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/document/editor_state.h"
 #include "app/features/editor/state/document/stored_content.h"
+#include "toolkit/async/stream.h"
 #include "toolkit/json/json.h"
 
 #include <QList>
@@ -27,6 +28,8 @@ class UnifiedEditorController final {
 public:
     UnifiedEditorController(std::optional<QString> text, std::optional<QString> storedContent,
                             QList<mention_text::MentionSpan> spans = {});
+    UnifiedEditorController(const UnifiedEditorController &) = delete;
+    UnifiedEditorController &operator=(const UnifiedEditorController &) = delete;
 
     [[nodiscard]] static ParsedContent parseStoredContent(const std::optional<QString> &stored,
                                                           const std::optional<QString> &plain);
@@ -83,10 +86,18 @@ public:
     [[nodiscard]] QList<mention_text::MentionSpan> mentionedEntities() const;
     void setMentionSpans(QList<mention_text::MentionSpan> spans) { m_spans = std::move(spans); }
 
-    // Called after each transaction, undo or redo applied through the controller.
-    void setOnApplied(std::function<void()> listener) { m_onApplied = std::move(listener); }
-    // Called after every selection change and every applied transaction, undo or redo.
-    void setOnSelectionChanged(std::function<void()> listener) { m_onSelection = std::move(listener); }
+    // Every transaction, undo and redo applied through the controller, told once after it to each
+    // listener in the order they came.
+    [[nodiscard]] toolkit::async::Stream<document::TransactionEvent> transactions() const
+    {
+        return m_transactions.stream();
+    }
+    // Every selection change, and every applied transaction, undo or redo (after the transaction's
+    // own listeners): the selection as it stands.
+    [[nodiscard]] toolkit::async::Stream<std::optional<document::Selection>> selections() const
+    {
+        return m_selections.stream();
+    }
     // Called after the content was replaced from outside the editor (setContent).
     void setOnContentReplaced(std::function<void()> listener) { m_onReplaced = std::move(listener); }
     void dispose();
@@ -112,8 +123,10 @@ private:
     mutable std::vector<BlockCount> m_counts;
     QList<mention_text::MentionSpan> m_spans;
     std::function<void()> m_onReplaced;
-    std::function<void()> m_onApplied;
-    std::function<void()> m_onSelection;
+    void publish();
+    std::optional<document::TransactionEvent> m_applied; // told by the state, published after the counts
+    toolkit::async::StreamController<document::TransactionEvent> m_transactions;
+    toolkit::async::StreamController<std::optional<document::Selection>> m_selections;
     bool m_disposed = false;
 };
 

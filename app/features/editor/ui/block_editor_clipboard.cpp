@@ -11,6 +11,7 @@
 #include "app/features/editor/state/clipboard/html_import.h"
 #include "app/features/editor/state/clipboard/paste_handler.h"
 #include "app/features/editor/state/clipboard/system_editor_clipboard.h"
+#include "app/features/editor/state/commands/range_delete.h"
 #include "app/features/editor/state/document/document.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/editor_context_menu.h"
@@ -146,7 +147,7 @@ bool BlockEditorView::pasteBlocks(document::NodeList blocks)
         return pastePlainText(lines.join(QLatin1Char('\n')));
     }
     Transaction t;
-    const Position at = deletingSelectionForPaste(page, *selection, t);
+    const Position at = commands::deletingSelection(page, *selection, t);
     const Node *first = document::nodeAt(page, selection->start().path);
     const bool inPlace = selection->isCollapsed() || (first && first->delta && first->type != "table");
     if (!inPlace) {
@@ -160,7 +161,7 @@ bool BlockEditorView::pasteBlocks(document::NodeList blocks)
     document::Document after(page.clone(true));
     if (!selection->isCollapsed()) {
         Transaction probe;
-        (void)deletingSelectionForPaste(page, *selection, probe);
+        (void)commands::deletingSelection(page, *selection, probe);
         after.apply(probe.operations);
     }
     auto plan = clipboard::planPaste(after.page(), at, std::move(blocks));

@@ -8,6 +8,7 @@
 #include "app/features/editor/state/document/transaction.h"
 #include "app/features/editor/state/editor_setup.h"
 #include "toolkit/async/lifetime.h"
+#include "toolkit/async/stream.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -58,11 +59,6 @@ private:
     std::vector<qreal> m_values;
     std::vector<qreal> m_tree; // Fenwick tree, 1-based
 };
-
-// Adds the deletion of a range selection to the transaction; where the edit goes on.
-[[nodiscard]] document::Position deletingSelectionForPaste(const document::Node &page,
-                                                           const document::Selection &selection,
-                                                           document::Transaction &transaction);
 
 struct PositionHit {
     std::vector<int> path;
@@ -282,7 +278,6 @@ private:
     void applyEdit(document::Transaction transaction);
     bool insertText(const QString &text);
     bool deleteMention();
-    void turnIntoParagraph(const std::vector<int> &path, std::optional<document::Position> caret);
     bool deleteBackward(bool word);
     bool deleteForward();
     bool splitBlock();
@@ -338,10 +333,17 @@ private:
     std::array<qreal, 2> m_fadeShown{0, 0}; // top, bottom
     std::array<bool, 2> m_fadeWanted{false, false};
     std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
-    int m_anchorItem = 0;
-    qreal m_anchorOffset = 0;
+    // Each block's height as last laid out, by id, for its revision at a text width: kept when its
+    // layout is let go, so that a block once measured is never estimated again.
+    struct Measured {
+        std::uint64_t revision = 0;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    mutable std::unordered_map<std::uint64_t, Measured> m_measured;
     BlockTools *m_tools = nullptr; // a child; made before the first layout
     toolkit::async::Lifetime m_lifetime;
+    toolkit::async::StreamSubscription m_applied;
 };
 
 } // namespace editor

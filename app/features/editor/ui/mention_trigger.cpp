@@ -104,12 +104,12 @@ MentionTrigger::MentionTrigger(BlockEditorView *view, Settings settings)
     : QObject(view), m_view(view), m_viewObject(view), m_settings(std::move(settings))
 {
     view->installEventFilter(this);
-    view->controller()->setOnSelectionChanged([this] { onTextChanged(); });
+    m_selections = view->controller()->selections().listen([this](const auto &) { onTextChanged(); });
 }
 
 MentionTrigger::~MentionTrigger()
 {
-    // The view, going first, has let go of the controller's listener.
+    m_selections.cancel();
     m_lifetime.end();
     dismiss();
 }

@@ -12,6 +12,7 @@
 #include "app/features/editor/state/document/node.h"
 #include "app/models/search.h"
 #include "toolkit/async/lifetime.h"
+#include "toolkit/async/stream.h"
 #include "toolkit/time/clock.h"
 
 #include <QObject>
@@ -117,6 +118,7 @@ private:
     bool m_keysAttached = false;
     bool m_placing = false; // a placement after the frame is pending
     toolkit::async::Lifetime m_lifetime;
+    toolkit::async::StreamSubscription m_selections;
 };
 
 } // namespace editor

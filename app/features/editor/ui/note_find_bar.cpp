@@ -272,6 +272,12 @@ void NoteFindBar::open(bool replace)
         if (!replace)
             setReplaceRow(false);
         m_replace->clear();
+        m_edits = m_editor->controller()->transactions().listen([this](const document::TransactionEvent &event) {
+            if (event.changedIds.empty() || m_search.query().isEmpty())
+                return;
+            m_search.find(m_editor->controller()->state().document().page(), m_search.query());
+            refreshLabel();
+        });
         place();
         show();
         raise();
@@ -292,7 +298,19 @@ void NoteFindBar::open(bool replace)
 
 void NoteFindBar::closeBar()
 {
+    m_edits.cancel();
+    // The caret stays where the shown match ends.
+    const auto &selection = m_editor->controller()->state().selection();
+    const bool showingMatch = selection && m_editor->controller()->state().selectionReason() == NoteSearch::kReason;
+    const std::optional<document::Position> end =
+        showingMatch ? std::optional(selection->end()) : std::nullopt;
     findNow(QString());
+    if (end) {
+        document::Transaction caret;
+        caret.selectionAfter = document::Selection::caret(*end);
+        caret.inHistory = false;
+        m_editor->showSelection(std::move(caret));
+    }
     hide();
     m_editor->setFocus(Qt::OtherFocusReason);
 }

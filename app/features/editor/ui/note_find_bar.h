@@ -4,6 +4,7 @@
 // closed; the replacement does not.
 
 #include "app/features/editor/state/note_search.h"
+#include "toolkit/async/stream.h"
 
 #include <QWidget>
 
@@ -58,6 +59,8 @@ private:
     QToolButton *m_matchCase = nullptr;
     QToolButton *m_regex = nullptr;
     QWidget *m_replaceRow = nullptr;
+    // While the bar shows, every edit searches again: the matches are those of the text as it is.
+    toolkit::async::StreamSubscription m_edits;
 };
 
 // "open find in document" (Ctrl+F) and "open find and replace in document" (Ctrl+H), for

@@ -460,6 +460,31 @@ TEST_F(BlockEditor, LayoutsAreHeldOnlyAroundTheScreen)
     EXPECT_EQ(m_view->layoutsMade(), made + 1);
 }
 
+// Blocks measured once keep their heights when they leave the screen, and an edit keeps the text
+// on screen where it was: in a long note of paragraphs that wrap to several lines, typing after a
+// jump down the note never moves the caret's line.
+TEST_F(BlockEditor, TypingFarDownANoteKeepsTheCaretsLineWhereItWas)
+{
+    std::string paragraph;
+    for (int i = 0; i < 60; ++i)
+        paragraph += "wrapping words ";
+    Json blocks = Json::array();
+    for (int i = 0; i < 400; ++i)
+        blocks.push_back(block("paragraph", paragraph.c_str()));
+    open(pageOf(blocks), {420, 500});
+    for (const int target : {150, 300}) {
+        m_view->jumpToBlock(target);
+        m_view->viewport()->repaint();
+        caretAt({target}, 3);
+        m_view->viewport()->repaint();
+        const QRect before = m_view->caretRect();
+        ASSERT_FALSE(before.isEmpty()) << target;
+        QTest::keyClicks(m_view.get(), "x");
+        m_view->viewport()->repaint();
+        EXPECT_EQ(m_view->caretRect().top(), before.top()) << target;
+    }
+}
+
 Json mentionRun(const char *id, const char *type, const char *name)
 {
     return Json{{"insert", "\xEF\xBF\xBC"}, {"attributes", Json{{"mention", Json{{"id", id}, {"type", type}, {"name", name}}}}}};

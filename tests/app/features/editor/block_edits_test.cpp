@@ -26,6 +26,16 @@ Json imageOf(const char *url)
     return Json{{"type", "image"}, {"data", Json{{"url", url}, {"align", "center"}}}};
 }
 
+// A table of one cell holding a paragraph of the text.
+Json oneCellTable(const char *text)
+{
+    return Json{{"type", "table"},
+                {"children", Json::array({Json{{"type", "table/cell"},
+                                               {"children", Json::array({storedBlock("paragraph", text)})},
+                                               {"data", Json{{"colPosition", 0}, {"rowPosition", 0}}}}})},
+                {"data", Json{{"rowsLen", 1}, {"colsLen", 1}}}};
+}
+
 EditorState edStateOf(Json children)
 {
     return EditorState(Document::fromJson(Json{{"document", Json{{"type", "page"}, {"children", children}}}}));
@@ -229,6 +239,34 @@ TEST(InsertBlockAtCaret, ReplacesAnEmptyBlockElseFollowsIt)
     });
 }
 
+// A cell's paragraph never gives its place to a block, nor takes one after it: the grid draws
+// only its one paragraph, so what goes in goes after the table, and the cell keeps its caret place.
+TEST(InsertBlockAtCaret, FromATableCellTheBlockGoesAfterTheTable)
+{
+    for (const char *cellText : {"", "x"}) {
+        EditorState state = edStateOf(Json::array({oneCellTable(cellText), storedBlock("paragraph", "after")}));
+        state.setSelection(Selection::caret({{0, 0, 0}, 0}));
+        const std::string table = toolkit::json::dump(state.document().page().children[0]->toJson());
+        for (const char *id : {"quote", "divider", "image", "table", "toc", "code"}) {
+            auto block = QString::fromLatin1(id) == QLatin1String("image")
+                             ? Node::fromJson(imageOf("https://example.com/a.png"))
+                             : editor::slashItemBlock(QString::fromLatin1(id));
+            ASSERT_TRUE(block) << id;
+            applyAndUndo(state, *editor::insertBlockAtCaret(state, std::move(block)), [&] {
+                EXPECT_EQ(toolkit::json::dump(state.document().page().children[0]->toJson()), table) << id;
+                EXPECT_EQ(at(state, {1}).type, id) << id;
+                EXPECT_EQ(textAt(state, {2}), "after") << id;
+                EXPECT_EQ(state.selection(), Selection::caret({{1}, 0})) << id;
+            });
+        }
+        applyAndUndo(state, *editor::insertDividerBelow(state), [&] {
+            EXPECT_EQ(toolkit::json::dump(state.document().page().children[0]->toJson()), table);
+            EXPECT_EQ(at(state, {1}).type, "divider");
+            EXPECT_EQ(state.selection(), Selection::caret({{2}, 0}));
+        });
+    }
+}
+
 // ---- slash menu ----
 
 struct Slash {
@@ -277,6 +315,8 @@ TEST(SlashMenu, TheTriggerOpensOnlyAtACaretInATextBlockThatIsNotCode)
         {"range", storedBlock("paragraph", "ab"), Selection{{{0}, 0}, {{0}, 2}}, false},
         {"divider", Json{{"type", "divider"}}, Selection::caret({{0}, 0}), false},
         {"no selection", storedBlock("paragraph", "ab"), std::nullopt, false},
+        // A cell holds one paragraph; a block made in it would never be drawn.
+        {"table cell", oneCellTable(""), Selection::caret({{0, 0, 0}, 0}), false},
     };
     for (const Row &row : rows) {
         EditorState state = edStateOf(Json::array({row.block}));

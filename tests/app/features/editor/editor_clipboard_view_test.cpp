@@ -410,5 +410,55 @@ TEST_F(NoteFind, ReplaceAllOfThreeMatchesInOneBlock)
     EXPECT_EQ(m_controller->state().undoDepth(), 3u) << "each replacement is its own change";
 }
 
+// The matches follow the text while the bar is open: an edit before a match, one that shortens
+// its block, or one that removes it, and Replace still changes the word the bar shows.
+TEST_F(NoteFind, ReplaceAfterAnEditChangesTheWordFound)
+{
+    struct Case {
+        const char *name;
+        std::function<void(UnifiedEditorController &)> edit;
+        const char *after;
+        const char *label;
+    };
+    using editor::document::Operation;
+    using editor::document::Transaction;
+    const Case cases[] = {
+        {"typed before the match",
+         [](UnifiedEditorController &c) { c.apply(Transaction{}.add(Operation::insertText({0}, 0, "big "))); },
+         "big the dog sat", "1 of 1"},
+        {"the block shortened",
+         [](UnifiedEditorController &c) { c.apply(Transaction{}.add(Operation::deleteText({0}, 0, 4))); }, "dog sat",
+         "1 of 1"},
+        {"the match deleted",
+         [](UnifiedEditorController &c) { c.apply(Transaction{}.add(Operation::deleteText({0}, 4, 3))); }, "the  sat",
+         "No results"},
+    };
+    for (const Case &c : cases) {
+        open(R"([{"type":"paragraph","data":{"delta":[{"insert":"the cat sat"}]}}])");
+        editor::NoteFindBar *bar = m_view->findBar();
+        QTest::keyClick(m_view->editor(), Qt::Key_H, Qt::ControlModifier);
+        field("varnosetFindTextField")->setText("cat");
+        field("varnosetReplaceTextField")->setText("dog");
+        c.edit(*m_controller);
+        EXPECT_EQ(bar->matchLabel(), c.label) << c.name;
+        bar->replaceCurrent();
+        EXPECT_EQ(text({0}), c.after) << c.name;
+    }
+}
+
+TEST_F(NoteFind, ClosingLeavesTheCaretAtTheMatchsEnd)
+{
+    open(R"([{"type":"paragraph","data":{"delta":[{"insert":"first"}]}},
+             {"type":"paragraph","data":{"delta":[{"insert":"the cat sat"}]}}])");
+    editor::NoteFindBar *bar = m_view->findBar();
+    QTest::keyClick(m_view->editor(), Qt::Key_F, Qt::ControlModifier);
+    field("varnosetFindTextField")->setText("cat");
+    QTest::keyClick(field("varnosetFindTextField"), Qt::Key_Escape);
+    testing_support::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(m_controller->state().selection());
+    EXPECT_EQ(*m_controller->state().selection(), editor::document::Selection::caret({{1}, 7}));
+}
+
 } // namespace
 } // namespace editor_clipboard_view_test

@@ -46,7 +46,13 @@ std::optional<document::NodeList> EditorBlocksFormat::decode(const std::optional
     if (!payload || payload->isEmpty())
         return std::nullopt;
     try {
-        document::Json value = document::Json::parse(payload->toStdString());
+        // Read with the depth cap of every JSON read here: the blocks below stay as shallow.
+        std::optional<document::Json> parsed = toolkit::json::tryParse(payload->toStdString());
+        if (!parsed) {
+            appLog(QStringLiteral("EditorBlocksFormat: payload rejected: parse_error"));
+            return std::nullopt;
+        }
+        document::Json value = std::move(*parsed);
         const document::Json *schema = value.is_object() ? toolkit::json::member(value, "schema") : nullptr;
         const document::Json *nodes = value.is_object() ? toolkit::json::member(value, "nodes") : nullptr;
         if (!schema || !schema->is_number() || *schema != 1 || !nodes || !nodes->is_array()

@@ -257,36 +257,58 @@ QString attributeName(const char *name)
     return QString::fromUtf8(name).toLower();
 }
 
+// Copies the parser's tree without recursion. Below kMaxHtmlDepth elements no longer nest: their
+// children join the deepest element kept, so that every later walk of the tree stays shallow
+// however deep the pasted markup went.
 void copyChildren(const GumboVector &from, HtmlNode &into)
 {
+    struct Level {
+        const GumboVector *nodes;
+        unsigned next;
+        HtmlNode *into;
+        int depth; // of the elements made at this level
+    };
+    std::vector<Level> levels{{&from, 0, &into, 1}};
     into.children.reserve(from.length);
-    for (unsigned i = 0; i < from.length; ++i) {
-        const auto *node = static_cast<const GumboNode *>(from.data[i]);
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next >= level.nodes->length) {
+            levels.pop_back();
+            continue;
+        }
+        const auto *node = static_cast<const GumboNode *>(level.nodes->data[level.next++]);
+        HtmlNode &parent = *level.into;
         switch (node->type) {
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
+            const int depth = level.depth;
+            if (depth > kMaxHtmlDepth) {
+                levels.push_back({&node->v.element.children, 0, &parent, depth});
+                break;
+            }
             auto made = std::make_unique<HtmlNode>();
             made->name = tagNameOf(node->v.element);
             made->tag = node->v.element.tag == GUMBO_TAG_UNKNOWN ? -1 : int(node->v.element.tag);
-            HtmlNode *element = into.append(std::move(made));
+            HtmlNode *element = parent.append(std::move(made));
             const GumboVector &attributes = node->v.element.attributes;
             element->attributes.reserve(attributes.length);
             for (unsigned a = 0; a < attributes.length; ++a) {
                 const auto *attribute = static_cast<const GumboAttribute *>(attributes.data[a]);
                 element->attributes.emplace_back(attributeName(attribute->name), QString::fromUtf8(attribute->value));
             }
-            copyChildren(node->v.element.children, *element);
+            element->children.reserve(node->v.element.children.length);
+            levels.push_back({&node->v.element.children, 0, element, depth + 1});
             break;
         }
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_CDATA:
         case GUMBO_NODE_WHITESPACE:
-            into.append(HtmlNode::textNode(QString::fromUtf8(node->v.text.text)));
+            parent.append(HtmlNode::textNode(QString::fromUtf8(node->v.text.text)));
             break;
         case GUMBO_NODE_COMMENT: {
             auto comment = HtmlNode::textNode(QString::fromUtf8(node->v.text.text));
             comment->kind = HtmlNode::Kind::comment;
-            into.append(std::move(comment));
+            parent.append(std::move(comment));
             break;
         }
         case GUMBO_NODE_DOCUMENT:

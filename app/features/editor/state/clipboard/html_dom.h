@@ -52,6 +52,9 @@ struct HtmlNode final {
     static void operator delete(void *node) noexcept;
 };
 
+// The most elements a parsed tree nests; deeper content joins the deepest element kept.
+inline constexpr int kMaxHtmlDepth = 512;
+
 // The whole document; a parse never fails (HTML5 recovers from anything).
 [[nodiscard]] std::unique_ptr<HtmlNode> parseHtml(const QString &html);
 

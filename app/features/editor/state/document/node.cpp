@@ -11,6 +11,15 @@ std::uint64_t nextNodeId()
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void readOwnKindText(Node &node)
+{
+    if (!node.delta && (node.type == "callout" || node.type == "code" || node.type == "item_card")
+        && !(node.data.is_object() && node.data.contains("delta"))) {
+        node.delta = Delta();
+        node.deltaIndex = node.data.is_object() ? node.data.size() : 0;
+    }
+}
+
 std::unique_ptr<Node> Node::fromJson(const Json &block)
 {
     return fromJson(Json(block));
@@ -60,6 +69,7 @@ std::unique_ptr<Node> Node::fromJson(Json &&block)
     }
     if (!typed)
         throw std::invalid_argument("a block has no type");
+    readOwnKindText(*node);
     if (children) {
         node->children.reserve(children->size());
         for (Json &child : *children)

@@ -51,4 +51,9 @@ struct Node {
 
 using NodeList = std::vector<std::unique_ptr<Node>>;
 
+// The application's own kinds of text block (callout, code, item card) always take text: one
+// stored without any is read as empty, not as a box no caret can enter. Every reader calls it on
+// each block it finishes.
+void readOwnKindText(Node &node);
+
 } // namespace editor::document

@@ -149,7 +149,10 @@ public:
             m_expect = Expect::child;
         switch (frame.kind) {
         case Kind::root: return m_sawDocument && m_page;
-        case Kind::block: return frame.typed;
+        case Kind::block:
+            if (frame.typed)
+                readOwnKindText(*frame.node);
+            return frame.typed;
         case Kind::data: return true;
         case Kind::op: return endOp();
         default: return false;

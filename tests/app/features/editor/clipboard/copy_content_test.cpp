@@ -116,6 +116,14 @@ TEST(BlocksPayload, DecodesOnlyWholeValidPayloads)
     }
     EXPECT_TRUE(log.contains("EditorBlocksFormat: payload rejected: parse_error"));
     EXPECT_TRUE(log.contains("EditorBlocksFormat: payload rejected: invalid_argument"));
+    // Blocks nested a hundred thousand deep are refused, not read down the stack.
+    std::string deep = R"({"schema":1,"nodes":[)";
+    for (int i = 0; i < 100'000; ++i)
+        deep += R"({"type":"paragraph","children":[)";
+    for (int i = 0; i < 100'000; ++i)
+        deep += "]}";
+    deep += "]}";
+    EXPECT_FALSE(EditorBlocksFormat::decode(QString::fromStdString(deep)));
     // A malformed UTF-8 sequence is read as U+FFFD; the JSON test then decides.
     const QString read = EditorBlocksFormat::fromBytes(QByteArray("{\"schema\":1,\"nodes\":[{\"type\":\"paragraph\",\"data\":{\"delta\":[{\"insert\":\"a\xff\"}]}}]}"));
     const auto blocks = EditorBlocksFormat::decode(read);

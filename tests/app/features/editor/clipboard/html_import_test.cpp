@@ -204,5 +204,31 @@ TEST(ClipboardHtml, PastedSourcesBecomeBlocks)
         EXPECT_EQ(pasted(extractClipboardHtmlFragment(c.html).value_or(QString())), c.blocks) << c.name;
 }
 
+// Markup nested far deeper than any page (a hostile or broken copy) is read without running out of
+// stack: the text below the depth kept joins the deepest element, and nothing of it is lost.
+TEST(ClipboardHtml, DeeplyNestedMarkupKeepsItsTextAndItsDepthIsCapped)
+{
+    constexpr int kNested = 200'000;
+    QString html = QStringLiteral("<p>top ");
+    html.reserve(kNested * 13 + 32);
+    for (int i = 0; i < kNested; ++i)
+        html += QStringLiteral("<span>");
+    html += QStringLiteral("deep");
+    for (int i = 0; i < kNested; ++i)
+        html += QStringLiteral("</span>");
+    html += QStringLiteral(" end</p>");
+    const auto document = editor::clipboard::parseHtml(html);
+    int depth = 0;
+    for (const editor::clipboard::HtmlNode *at = document.get(); at && !at->children.empty(); at = at->children.back().get())
+        ++depth;
+    EXPECT_LE(depth, editor::clipboard::kMaxHtmlDepth + 1);
+    QString serialized;
+    editor::clipboard::serializeHtml(*document, serialized);
+    EXPECT_TRUE(serialized.contains(QStringLiteral("deep")));
+    const auto blocks = editor::clipboard::htmlToBlocks(html);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->delta->plainText(), QStringLiteral("top deep end"));
+}
+
 } // namespace
 } // namespace editor_clipboard_test

@@ -92,6 +92,15 @@ TEST(NoteSearch, FindsInDocumentOrderAtEveryDepth)
         {"a dot is literal without the pattern option", false, "a.c", 1},
         {"a dot is any character with it", true, "a.c", 2},
         {"an unfinished group finds nothing", true, "(", 0},
+        // Each block is matched alone: anchors hold at its own start and end, never across blocks.
+        {"a start anchor holds at each block's start", true, "^ada", 1},
+        {"an end anchor at each block's end", true, "Doe$", 1},
+        {"nothing matches over a block's end", true, "Doe\\W+ada", 0},
+        {"word boundaries and classes", true, "\\ba\\w+", 4},
+        {"alternation inside a group", true, "J(ohn|ane)", 2},
+        {"a dot in a class is literal", true, "[.]", 1},
+        {"a count no text has", true, "a{2}", 0},
+        {"pattern characters are literal without the option", false, "^ada", 0},
     };
     for (const auto &c : cases) {
         search.setPatternOption(c.pattern);
@@ -99,9 +108,15 @@ TEST(NoteSearch, FindsInDocumentOrderAtEveryDepth)
         EXPECT_EQ(int(search.matches().size()), c.count) << c.name;
         if (c.count == 0)
             EXPECT_EQ(search.label(), "No results") << c.name;
-        if (QString(c.query) == u"(")
-            EXPECT_EQ(status, NoteSearch::Status::invalid);
+        EXPECT_EQ(status, QString(c.query) == u"(" ? NoteSearch::Status::invalid : NoteSearch::Status::searched)
+            << c.name;
     }
+    // Match case applies to a pattern too.
+    search.setPatternOption(true);
+    search.setMatchCase(true);
+    search.find(doc.page(), "^[A-Z]");
+    ASSERT_EQ(search.matches().size(), 1u);
+    EXPECT_EQ(search.matches()[0].path, (editor::document::Path{0}));
 }
 
 TEST(NoteSearch, TheBoundStopsACatastrophicPattern)

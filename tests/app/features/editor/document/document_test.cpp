@@ -3,6 +3,7 @@
 
 #include "app/features/editor/state/document/document.h"
 #include "app/features/editor/state/document/node_builders.h"
+#include "app/features/editor/state/document/stored_reader.h"
 #include "tests/app/features/editor/document/document_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,28 @@ TEST(NoteDocument, EveryBlockAndAttributeReadsBackByteForByte)
     EXPECT_EQ(kanban->type, "kanban");
     EXPECT_FALSE(kanban->delta) << "a delta that is not runs of text stays in the data as it was";
     EXPECT_EQ(document.nodeAt({2, 0})->delta->plainText(), QStringLiteral("inner"));
+}
+
+// A callout, code box or card stored without text reads with an empty text, by either reader, so
+// that typing goes into it; the data stays as stored, and other kinds keep having none.
+TEST(NoteDocument, OwnTextKindsStoredWithoutTextReadAsEmptyText)
+{
+    const char *stored = R"({"document":{"type":"page","children":[)"
+                         R"({"type":"callout","data":{"icon":"i","calloutType":"tip"}},{"type":"code"},)"
+                         R"({"type":"item_card","data":{"label":"Goal"}},{"type":"divider"}]}})";
+    const Document parsed = Document::fromJson(parseJson(stored));
+    const std::optional<Document> quick = editor::document::readStoredBlockDocument(stored);
+    ASSERT_TRUE(quick);
+    for (const Document *document : {&parsed, &*quick}) {
+        for (int i = 0; i < 3; ++i) {
+            const Node &block = *document->nodeAt({i});
+            ASSERT_TRUE(block.delta) << block.type;
+            EXPECT_TRUE(block.delta->isEmpty()) << block.type;
+        }
+        EXPECT_FALSE(document->nodeAt({3})->delta);
+        EXPECT_EQ(document->nodeAt({0})->storedData(),
+                  (Json{{"icon", "i"}, {"calloutType", "tip"}, {"delta", Json::array()}}));
+    }
 }
 
 TEST(NoteDocument, BlocksGetFreshIdsOnEveryRead)
