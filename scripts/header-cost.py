@@ -61,9 +61,12 @@ def main():
                 continue
             unit_total = 0
             seen_headers = set()
+            # Open instantiations (end, template): a template that recurses (trait conjunctions)
+            # counts once, at its outermost use, not once more per level.
+            open_templates = []
+            events = sorted((e for e in events if e.get('ph') == 'X'),
+                            key=lambda e: (e.get('ts', 0), -e.get('dur', 0)))
             for e in events:
-                if e.get('ph') != 'X':
-                    continue
                 n, dur = e.get('name', ''), e.get('dur', 0)
                 if n.startswith('Total '):
                     totals[n[6:]] += dur
@@ -78,8 +81,12 @@ def main():
                         header_units[header] += 1
                 elif n in ('InstantiateClass', 'InstantiateFunction'):
                     t = template_name(e.get('args', {}).get('detail', ''))
-                    templates[t] += dur
+                    start = e.get('ts', 0)
+                    open_templates = [(end, name) for end, name in open_templates if end > start]
+                    if all(name != t for _, name in open_templates):
+                        templates[t] += dur
                     template_count[t] += 1
+                    open_templates.append((start + dur, t))
             rel = os.path.relpath(path, root)
             units.append((unit_total, rel))
     if not units:

@@ -177,7 +177,8 @@ TEST_P(PeopleFlow, APersonsEmailEditedOnTheirPageIsSavedOnTheWayBack)
     ASSERT_NE(email, nullptr);
     type(email, QStringLiteral("ada@example.com"));
     click(QStringLiteral("Back"));
-    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/people/") + ada).value("email", "") == "ada@example.com"; }))
+    // Null until the edit is saved: a string default would throw on it.
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/people/") + ada).value("email", Json()) == "ada@example.com"; }))
         << "the e-mail was not saved";
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/people"); })) << "Back leaves once saved";
 }

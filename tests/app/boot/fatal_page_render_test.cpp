@@ -2,6 +2,7 @@
 // what failed); rendered under a light and a dark desktop palette for people to look at.
 
 #include "app/boot/fatal_start_page.h"
+#include "tests/support/screen_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ QPalette darkPalette()
 
 TEST(FatalPageRender, InTheDesktopsLightAndDarkColours)
 {
-    const QString dir = QStringLiteral(VARNOSET_SCREENS_DIR);
+    const QString dir = screen_shots::screensDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette before = QApplication::palette();
     QImage light;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QWidget>
 
 namespace {
@@ -58,7 +60,11 @@ TEST(AppLibraryTest, FailuresSayWhatWentWrong)
         QString expected;
     };
     const QString missing = QStringLiteral("/nonexistent/data/libvarnoset_app.so");
-    const QString notALibrary = QStringLiteral(__FILE__);
+    QTemporaryFile notALibraryFile(QDir::tempPath() + QStringLiteral("/varnoset_app_XXXXXX.so"));
+    ASSERT_TRUE(notALibraryFile.open());
+    notALibraryFile.write("not a shared library\n");
+    notALibraryFile.close();
+    const QString notALibrary = notALibraryFile.fileName();
     const QString withoutEntry =
         QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
     const Case cases[] = {

@@ -1,6 +1,7 @@
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/theme_controller.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "tests/support/screen_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,16 +294,10 @@ TEST_F(ThemedWidgets, FieldErrorFlagSurvivesRepolish)
     EXPECT_FALSE(field->property("error").toBool());
 }
 
-QString screensDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARNOSET_SCREENS_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARNOSET_SCREENS_DIR) : fromEnv;
-}
-
 // For people to look at; nothing here is compared pixel by pixel.
 TEST_F(ThemedWidgets, RendersStandardWidgetsInBothThemes)
 {
-    const QString dir = screensDir();
+    const QString dir = screen_shots::screensDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (const auto &[name, theme] : {std::pair{"light", &buildLightTheme()}, std::pair{"dark", &buildDarkTheme()}}) {
         QWidget root;

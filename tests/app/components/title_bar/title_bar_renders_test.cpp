@@ -12,6 +12,7 @@
 #include "app/components/title_bar/ui/shell_title_bar.h"
 #include "app/components/title_bar/ui/title_bar_metrics.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,6 @@
 
 namespace title_bar {
 namespace {
-
-QString screensDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARNOSET_SCREENS_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARNOSET_SCREENS_DIR) : fromEnv;
-}
 
 void hover(QWidget *widget)
 {
@@ -189,7 +184,7 @@ protected:
 TEST_P(TitleBarRenders, InLightAndDark)
 {
     const Case &c = GetParam();
-    const QString dir = screensDir();
+    const QString dir = screen_shots::screensDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     QImage light;
     for (const auto &[themeName, theme] :

@@ -9,6 +9,7 @@
 #include "app/features/secondary_windows/ui/secondary_window_app.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/screen_shots.h"
 #include "toolkit/desktop/color_scheme.h"
 
 #include <QApplication>
@@ -24,12 +25,6 @@ namespace {
 using secondary_windows::SecondaryWindowApp;
 using secondary_windows::WindowArguments;
 using theme::ThemeMode;
-
-QString rendersDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARNOSET_SCREENS_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARNOSET_SCREENS_DIR) : fromEnv;
-}
 
 // A desktop that says nothing of its scheme.
 class SilentScheme final : public toolkit::desktop::ColorSchemeSource {
@@ -103,7 +98,7 @@ TEST_F(SecondaryWindowAppTest, TheChipShowsOnlyOnAWindowThatIsOnTop)
 
 TEST_F(SecondaryWindowAppTest, RendersTheScratchPadWindowLightAndDark)
 {
-    const QString dir = rendersDir();
+    const QString dir = screen_shots::screensDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     QImage light;
     for (const auto &[name, mode] :
