@@ -1,4 +1,5 @@
 #include "app/core/services/timezone_service.h"
+#include "app/core/services/interface_locale.h"
 
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -119,8 +120,10 @@ QCoro::Task<> TimezoneService::refresh()
     try {
         const QString id = detectOrThrow(m_detector);
         if (id != m_zoneName) {
+            // Both or neither: a name the zone database cannot read keeps the last good pair.
+            QTimeZone zone = zoneOrThrow(id);
+            m_localZone = std::move(zone);
             m_zoneName = id;
-            m_localZone = zoneOrThrow(id);
         }
     } catch (...) {
         appLog(QStringLiteral("TimezoneService: refresh failed: ")
@@ -194,7 +197,7 @@ bool isTwelveHourPattern(const QString &pattern)
 QString formatHourMinute(int hour, int minute)
 {
     const QTime time(hour, minute);
-    const QLocale locale;
+    const QLocale locale = services::interfaceLocale();
     if (use24HourClock())
         return plainSpaces(locale.toString(time, QStringLiteral("HH:mm")));
     // The 12-hour form even when the locale itself prefers 24 hours: the setting is off.

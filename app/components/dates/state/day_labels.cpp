@@ -1,4 +1,5 @@
 #include "app/components/dates/state/day_labels.h"
+#include "app/core/services/interface_locale.h"
 
 #include "app/core/services/timezone_service.h"
 #include "toolkit/time/today.h"
@@ -15,22 +16,22 @@ std::int64_t daysFromToday(const LocalDate &day, const LocalDate &today)
 
 QString weekdayName(int weekday)
 {
-    return QLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
+    return services::interfaceLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
 }
 
 QString weekdayShortName(int weekday)
 {
-    return QLocale().toString(QDate(2024, 1, weekday), QStringLiteral("ddd"));
+    return services::interfaceLocale().toString(QDate(2024, 1, weekday), QStringLiteral("ddd"));
 }
 
 QString monthLabel(int month)
 {
-    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
+    return services::interfaceLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
 }
 
 QString monthName(int month)
 {
-    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
+    return services::interfaceLocale().toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
 }
 
 QString longDateLabel(const LocalDate &day, int currentYear)
