@@ -1,5 +1,4 @@
 #include "app/core/services/timezone_service.h"
-#include "app/core/services/interface_locale.h"
 
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -197,7 +196,7 @@ bool isTwelveHourPattern(const QString &pattern)
 QString formatHourMinute(int hour, int minute)
 {
     const QTime time(hour, minute);
-    const QLocale locale = services::interfaceLocale();
+    const QLocale locale;
     if (use24HourClock())
         return plainSpaces(locale.toString(time, QStringLiteral("HH:mm")));
     // The 12-hour form even when the locale itself prefers 24 hours: the setting is off.

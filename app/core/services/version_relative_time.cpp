@@ -1,5 +1,4 @@
 #include "app/core/services/version_relative_time.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/core/services/timezone_service.h"
 
@@ -23,7 +22,7 @@ toolkit::time::LocalDate localDayOf(const Timestamp &t)
 QString formattedDateLabel(const Timestamp &time, const Timestamp &now)
 {
     const toolkit::time::LocalDate day = localDayOf(time);
-    QString text = services::interfaceLocale().monthName(day.month(), QLocale::ShortFormat) + QLatin1Char(' ')
+    QString text = QLocale().monthName(day.month(), QLocale::ShortFormat) + QLatin1Char(' ')
                    + QString::number(day.day());
     if (day.year() != localDayOf(now).year())
         text += QStringLiteral(", ") + QString::number(day.year());

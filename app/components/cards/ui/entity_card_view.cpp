@@ -1,5 +1,4 @@
 #include "app/components/cards/ui/entity_card_view.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/icons/ui/icons.h"
@@ -519,7 +518,7 @@ void EntityCardView::paintCard(QPainter &p, int width) const
         if (!date->date) {
             drawIcon(p, 0xF02F, 18, colors.slate, lead.center() - QPointF(9, 9));
         } else {
-            const QString month = services::interfaceLocale().toString(QDate(2024, date->date->month(), 1), QStringLiteral("MMM")).toUpper();
+            const QString month = QLocale().toString(QDate(2024, date->date->month(), 1), QStringLiteral("MMM")).toUpper();
             const theme::TextBlock m(month, kMonthStyle.withColor(colors.slate), lead.width(), 1, false);
             const theme::TextBlock d(QString::number(date->date->day()), kDayStyle.withColor(colors.slate), lead.width(), 1, false);
             const qreal total = m.size().height() + 2 + d.size().height();

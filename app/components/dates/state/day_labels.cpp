@@ -1,5 +1,4 @@
 #include "app/components/dates/state/day_labels.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/core/services/timezone_service.h"
 #include "toolkit/time/today.h"
@@ -16,22 +15,22 @@ std::int64_t daysFromToday(const LocalDate &day, const LocalDate &today)
 
 QString weekdayName(int weekday)
 {
-    return services::interfaceLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
+    return QLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
 }
 
 QString weekdayShortName(int weekday)
 {
-    return services::interfaceLocale().toString(QDate(2024, 1, weekday), QStringLiteral("ddd"));
+    return QLocale().toString(QDate(2024, 1, weekday), QStringLiteral("ddd"));
 }
 
 QString monthLabel(int month)
 {
-    return services::interfaceLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
+    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
 }
 
 QString monthName(int month)
 {
-    return services::interfaceLocale().toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
+    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
 }
 
 QString longDateLabel(const LocalDate &day, int currentYear)

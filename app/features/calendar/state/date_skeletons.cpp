@@ -1,5 +1,4 @@
 #include "app/features/calendar/state/date_skeletons.h"
-#include "app/core/services/interface_locale.h"
 
 #include <QLocale>
 
@@ -37,8 +36,8 @@ icu::DateTimePatternGenerator *generatorFor(const icu::Locale &locale)
 std::unique_ptr<icu::SimpleDateFormat> formatterFor(const char *skeleton)
 {
     UErrorCode status = U_ZERO_ERROR;
-    // The interface's locale: its words are English whatever the device's language.
-    const icu::Locale locale = icu::Locale::forLanguageTag(services::interfaceLocale().bcp47Name().toStdString(), status);
+    // The application's default locale, which may differ from the process's.
+    const icu::Locale locale = icu::Locale::forLanguageTag(QLocale().bcp47Name().toStdString(), status);
     if (U_FAILURE(status))
         return nullptr;
     icu::DateTimePatternGenerator *generator = generatorFor(locale);

@@ -1,5 +1,4 @@
 #include "app/features/calendar/state/meeting_notes.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/mention_text/state/mention_markup.h"
@@ -119,7 +118,7 @@ MeetingNoteBody meetingNoteBodyFromEvent(const GoogleCalendarEvent &event, const
     const std::optional<Timestamp> start = events::calendarEventStart(event);
     const std::optional<Timestamp> end = event.end ? models::eventDateTimeInstant(*event.end) : std::nullopt;
     const QDate reference = dateOf(start ? inZone(*start) : services::toLocalTime(now));
-    const QLocale locale = services::interfaceLocale();
+    const QLocale locale;
     MeetingNoteBody body;
     body.title = stripLinkSyntax(models::eventDisplayTitle(event)) + QStringLiteral(", ")
                  + locale.toString(reference, QStringLiteral("MMM")) + QLatin1Char(' ') + QString::number(reference.day());

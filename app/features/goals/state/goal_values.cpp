@@ -1,5 +1,4 @@
 #include "app/features/goals/state/goal_values.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/components/overlay/state/count_phrase.h"
 
@@ -268,7 +267,7 @@ QString formatRoundedGrouped(double value)
 
 QString monthLabel(int month)
 {
-    return services::interfaceLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
+    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
 }
 
 QString shortMonthDay(const LocalDate &date)

@@ -1,5 +1,4 @@
 #include "app/features/quick_add/ui/title_reading_section.h"
-#include "app/core/services/interface_locale.h"
 
 #include "app/components/controls/ui/choice_chip.h"
 #include "app/components/interaction/state/haptics.h"
@@ -73,7 +72,7 @@ QVBoxLayout *plainColumn(QWidget *widget)
 QString weekdayName(int weekday)
 {
     // 1 January 2024 was a Monday.
-    return services::interfaceLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
+    return QLocale().toString(QDate(2024, 1, weekday), QStringLiteral("dddd"));
 }
 
 TimeOfDayRow::TimeOfDayRow(toolkit::state::Container &container, int word, QWidget *parent)
