@@ -1,8 +1,6 @@
 #include "app/boot/main_window_root.h"
 
 #include "app/boot/termination_signal.h"
-#include "app/components/logo/ui/logo_artwork.h"
-#include "app/components/theme/state/palette.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/pending_saves.h"
@@ -106,12 +104,12 @@ MainWindowRuntime::MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger
       tray(std::make_unique<desktop::TrayService>(messenger)),
       quickCapture(std::make_unique<desktop::QuickCaptureService>(*hotkeys, *tray))
 {
-    // The notification server shows a file beside each notification: our mark, drawn once.
+    // The notification server shows a file beside each notification: the committed mark, copied
+    // out of the program's resources once (the server reads files only).
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/assets/images");
     const QString icon = folder + QStringLiteral("/logo.png");
     if (!QFile::exists(icon) && QDir().mkpath(folder)) {
-        const theme::AppColors &colors = theme::AppColors::light();
-        if (!logo::restingLogoImage(128, 1.0, {colors.brand, colors.green}).save(icon, "PNG"))
+        if (!QFile::copy(QStringLiteral(":/assets/images/logo.png"), icon))
             appLog(QStringLiteral("NotificationService: logo not written to ") + icon);
     }
     notifications->setIconPath(icon);

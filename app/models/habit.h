@@ -50,6 +50,8 @@ struct Habit {
     qint64 version = 1;
     Timestamp createdAt;
     Timestamp updatedAt;
+    // The day it began in the account's zone, as the server counts it (none from older servers).
+    std::optional<LocalDate> createdLocalDate;
     // Progress and streaks as of the reply; no request carries them.
     std::optional<double> todayValue;
     std::optional<bool> todaySkipped;
@@ -88,6 +90,7 @@ struct Habit {
             field("version", &Self::version),
             field("createdAt", &Self::createdAt, kRequired),
             field("updatedAt", &Self::updatedAt, kRequired),
+            field("createdLocalDate", &Self::createdLocalDate),
             field("todayValue", &Self::todayValue),
             field("todaySkipped", &Self::todaySkipped),
             field("periodValue", &Self::periodValue),

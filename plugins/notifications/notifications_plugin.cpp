@@ -75,6 +75,9 @@ public slots:
     }
     void ownerChanged(const QString &, const QString &, const QString &owner)
     {
+        // Another server (or none): the ids the old one gave are not this one's, and a replace
+        // of one would take another application's notification.
+        m_plugin->m_shown.clear();
         if (owner.isEmpty())
             m_plugin->setCapabilities(std::nullopt);
         else

@@ -128,13 +128,13 @@ void createArea(const Call &call)
 }
 
 // The user's journal, made on the first call: a system area named "Journal"; every later call
-// answers the same one.
+// answers the same one, renamed or not (the journal is the one system area).
 void ensureJournalArea(const Call &call)
 {
     int status = 200;
     const Json reply = call.write([&](WriteScope &write) {
         Statement find(write.database(), "SELECT id FROM areas WHERE user_id = ? AND is_system = 1 "
-                                         "AND name = 'Journal' ORDER BY created_at LIMIT 1");
+                                         "ORDER BY created_at LIMIT 1");
         find.bind(1, call.userId);
         if (find.step())
             return *findAreaJson(write.database(), call.userId, std::string(find.text(0)));

@@ -392,6 +392,23 @@ void clearDay(const Call &call)
     }));
 }
 
+// Query date (default today): only that day's skip, so what was logged that day stays (the Undo
+// of a skip that was queued offline and has no record id yet).
+void unskipDay(const Call &call)
+{
+    const std::string habitId = call.pathUuid();
+    const std::optional<habits::Day> date = queryDay(call, "date");
+    call.reply(call.write([&](WriteScope &write) {
+        Database &database = write.database();
+        const habits::Day today = habitToday(database, call.userId);
+        (void)requireHabitRule(database, call.userId, habitId);
+        Statement remove(database, "DELETE FROM habit_checkins WHERE user_id = ? AND habit_id = ? "
+                                   "AND local_date = ? AND skipped = 1");
+        remove.bind(1, call.userId).bind(2, habitId).bind(3, habits::dayKey(date.value_or(today))).run();
+        return checkinsWritten(write, habitId, today);
+    }));
+}
+
 void deleteCheckin(const Call &call)
 {
     const std::string habitId = call.pathUuid();
@@ -597,6 +614,7 @@ void registerHabitRoutes(RouteTable &routes)
     routes.post(R"(/habits/([^/]+)/checkin)", checkIn);
     routes.remove(R"(/habits/([^/]+)/checkin)", clearDay);
     routes.post(R"(/habits/([^/]+)/skip)", skip);
+    routes.remove(R"(/habits/([^/]+)/skip)", unskipDay);
     routes.remove(R"(/habits/([^/]+)/checkins/([^/]+))", deleteCheckin);
     routes.get(R"(/habits/([^/]+)/checkins/records)", listRecords);
     routes.get(R"(/habits/([^/]+)/checkins)", listDays);

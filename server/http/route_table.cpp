@@ -7,10 +7,26 @@
 
 namespace server {
 
+namespace {
+
+// A request that announces no body has none (RFC 9112, 6.3), but httplib reads a write's body
+// until the connection closes and answers 400 when that read times out: a bare "POST" (curl -X
+// POST) is read as one of length 0. Runs before httplib reads any body.
+void readUnannouncedBodyAsEmpty(const httplib::Request &request)
+{
+    if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding"))
+        return;
+    // The pre-routing hook is handed the server's own, non-const request as const.
+    const_cast<httplib::Request &>(request).headers.emplace("Content-Length", "0");
+}
+
+} // namespace
+
 RouteTable::RouteTable(httplib::Server &http, ServerContext &context)
     : m_http(http)
     , m_context(context)
 {
+    beforeEveryRoute([](const httplib::Request &, httplib::Response &) { return false; });
 }
 
 RouteHandler RouteTable::wrap(Handler handler, Access access) const
@@ -98,6 +114,7 @@ void RouteTable::beforeEveryRoute(
 {
     m_http.set_pre_routing_handler(
         [hook = std::move(hook)](const httplib::Request &request, httplib::Response &response) {
+            readUnannouncedBodyAsEmpty(request);
             return hook(request, response) ? httplib::Server::HandlerResponse::Handled
                                            : httplib::Server::HandlerResponse::Unhandled;
         });

@@ -85,6 +85,8 @@ protected:
     // The device's time zone (an IANA name) for the runs that follow; back to the machine's at
     // the end of the test. Before launch().
     void useTimeZone(const QString &zone);
+    // A path in the run's own home (its preferences, the desktop's autostart folder).
+    [[nodiscard]] QString homeFile(const QString &path) const { return m_home.filePath(path); }
     // The host window; none before launch() and after closeWindow().
     [[nodiscard]] runner::HostWindow *window() const { return m_host.get(); }
     // The main window's state container (to follow the router in a wait, never to change state).

@@ -3,11 +3,13 @@
 // "Archived" rows open the archive pages.
 
 #include "tests/flows/flow_test.h"
+#include "toolkit/log/log.h"
 
 #include "app/components/controls/ui/segmented_control.h"
 #include "app/components/menus/ui/dropdown_box.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace flows {
@@ -64,6 +66,40 @@ TEST_P(SettingsFlow, ChoicesFromAnotherDeviceShowAndChangesAreSaved)
     EXPECT_TRUE(waitUntil([&] {
         return stored(QStringLiteral("/users/me/preferences"))["deadline_reminder_days_before"] == Json::array({0, 1, 7});
     }));
+}
+
+// Through the real start-up: the switch turns on, stays on and the desktop's autostart entry is
+// there; off, it goes.
+TEST_P(SettingsFlow, LaunchAtStartupTurnsOnAndWritesTheAutostartEntry)
+{
+    toolkit::log::Capture log;
+    signInThroughApi();
+    go(QStringLiteral("/settings"));
+    QAbstractButton *launch = switchIn(QStringLiteral("launchAtStartupRow"));
+    ASSERT_NE(launch, nullptr);
+    EXPECT_FALSE(launch->isChecked());
+    const QString entry = homeFile(QStringLiteral("autostart/varnoset.desktop"));
+    click(launch);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(entry); }))
+        << log.lines().filter("Launch").join("\n").toStdString();
+    settle(std::chrono::milliseconds(300));
+    EXPECT_TRUE(launch->isChecked()) << "the switch flipped back";
+    EXPECT_FALSE(showsText(QStringLiteral("Couldn't change launch-at-startup on this device.")));
+    click(launch);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(entry); }));
+    EXPECT_FALSE(launch->isChecked());
+}
+
+// A new account is stored in UTC; the device is in Tokyo: the account takes the device's zone,
+// and the one Settings shows is the one the server keeps.
+TEST_P(SettingsFlow, TheDevicesZoneReachesTheAccount)
+{
+    useTimeZone(QStringLiteral("Asia/Tokyo"));
+    createAccount();
+    ASSERT_NE(stored(QStringLiteral("/users/me"))["timezone"], "Asia/Tokyo");
+    signInThroughApi();
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/users/me"))["timezone"] == "Asia/Tokyo"; }))
+        << stored(QStringLiteral("/users/me"))["timezone"];
 }
 
 TEST_P(SettingsFlow, EachPageSavesARowOfIt)

@@ -8,6 +8,7 @@
 #include "toolkit/time/clock.h"
 
 #include <QDBusConnection>
+#include <QFile>
 
 #include <algorithm>
 
@@ -39,6 +40,12 @@ TEST_P(NotificationFlow, AClickOnAnAlertBringsTheHiddenWindowBackOnItsTask)
         };
         ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }, std::chrono::seconds(20)))
             << "no overdue alert without a sync";
+        // Beside it, the committed mark.
+        QFile shownIcon(alert()->icon);
+        QFile committed(QStringLiteral(":/assets/images/logo.png"));
+        ASSERT_TRUE(shownIcon.open(QIODevice::ReadOnly)) << alert()->icon.toStdString();
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shownIcon.readAll(), committed.readAll());
 
         window()->hide();
         ASSERT_TRUE(waitUntil([&] { return !window()->isVisible(); }));

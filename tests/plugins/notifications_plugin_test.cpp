@@ -177,6 +177,26 @@ TEST_F(NotificationsPluginTest, AShowOfAnIdStillOnScreenReplacesItAndAClosedOneD
     ASSERT_TRUE(waitUntil([&] { return server->closedIds().contains(third); }));
 }
 
+// A server that takes over from another (a daemon restarted with --replace) numbers its own
+// notifications: the old one's id is never passed on as one to replace.
+TEST_F(NotificationsPluginTest, AServerThatTakesOverIsNeverAskedToReplaceTheOldOnesIds)
+{
+    auto first = startServer({QStringLiteral("actions")});
+    auto plugin = startPlugin();
+    show(42, QStringLiteral("Task overdue: A"), QString(), QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return first->notified().size() == 1; }));
+
+    auto second = std::make_unique<FakeNotificationServer>(m_bus.connect(QStringLiteral("server2")),
+                                                           QStringList{QStringLiteral("actions")});
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    show(42, QStringLiteral("2 tasks are overdue"), QStringLiteral("A, B"), QString());
+    ASSERT_TRUE(waitUntil([&] { return second->notified().size() == 1; }));
+    EXPECT_EQ(second->notified()[0].replacesId, 0u);
+    EXPECT_EQ(first->notified().size(), 1u);
+    second.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("server2"));
+}
+
 TEST_F(NotificationsPluginTest, AvailabilityFollowsTheServerLeavingAndComingBack)
 {
     auto plugin = startPlugin();

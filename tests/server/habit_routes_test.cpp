@@ -207,6 +207,7 @@ TEST_F(HabitRoutesTest, EveryHabitRouteAnswers404ForAnotherUsersOrAMissingHabit)
         {"POST", "/unarchive", nullptr},
         {"POST", "/checkin", Json{{"value", nullptr}, {"note", nullptr}}},
         {"POST", "/skip", Json::object()},
+        {"DELETE", "/skip", nullptr},
         {"DELETE", "/checkin", nullptr},
         {"DELETE", "/checkins/" + cid, nullptr},
         {"GET", "/checkins/records", nullptr},
@@ -320,6 +321,15 @@ TEST_F(HabitRoutesTest, ASkipKeepsTheDaysValuesAndACheckInLiftsTheSkip)
     ASSERT_EQ(unskipped.status, 200);
     EXPECT_EQ(unskipped.body["today_skipped"], false);
     EXPECT_EQ(unskipped.body["today_value"], 3.0);
+
+    // By its day alone (a skip queued offline has no record id yet): the values stay.
+    ASSERT_EQ(call("POST", "/habits/" + id + "/skip", Json::object()).status, 201);
+    EXPECT_EQ(call("DELETE", "/habits/" + id + "/skip?date=June").status, 400);
+    const Reply byDay = call("DELETE", "/habits/" + id + "/skip");
+    ASSERT_EQ(byDay.status, 200) << byDay.body;
+    EXPECT_EQ(byDay.body["today_skipped"], false);
+    EXPECT_EQ(byDay.body["today_value"], 3.0);
+    EXPECT_EQ(records(id).size(), 1u);
 
     ASSERT_EQ(call("POST", "/habits/" + id + "/skip", Json::object()).status, 201);
     const Reply after = checkIn(id, 1);

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -13,6 +19,32 @@ namespace {
 const Json kDefaultPrivacy = {{"include_tasks", true},   {"include_notes", true},
                               {"include_knowledge", true}, {"include_people", false},
                               {"include_calendar", true}};
+
+// The status line's code of a request sent byte for byte (headers our clients always add left
+// out), or 0 when nothing came within two seconds.
+int rawStatus(int port, const std::string &request)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        pollfd entry{socket, POLLIN, 0};
+        char buffer[1024];
+        while (reply.size() < 12 && ::poll(&entry, 1, 2000) > 0) {
+            const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            reply.append(buffer, std::size_t(got));
+        }
+    }
+    if (socket >= 0)
+        ::close(socket);
+    return reply.rfind("HTTP/1.1 ", 0) == 0 && reply.size() >= 12 ? std::stoi(reply.substr(9, 3)) : 0;
+}
 
 class PrivacyAndJournalRoutesTest : public SignedInServerTest {
 protected:
@@ -94,6 +126,23 @@ TEST_F(PrivacyAndJournalRoutesTest, JournalIsMadeOnceAndLoggedAsAChange)
     const Reply bobs = call("POST", "/areas/journal", nullptr, &m_bob);
     ASSERT_EQ(bobs.status, 201) << bobs.body;
     EXPECT_NE(bobs.body["id"], made.body["id"]);
+
+    // Renamed, it is still the one journal.
+    const std::string id = made.body["id"];
+    ASSERT_EQ(call("PUT", "/areas/" + id, Json{{"name", "Diary"}}).status, 200);
+    const Reply renamed = call("POST", "/areas/journal");
+    ASSERT_EQ(renamed.status, 200) << renamed.body;
+    EXPECT_EQ(renamed.body["id"], id);
+}
+
+// The route takes no body: a bare POST, with no Content-Length (curl -X POST), is answered at
+// once, as is one that announces an empty body.
+TEST_F(PrivacyAndJournalRoutesTest, JournalAnswersABarePost)
+{
+    const std::string head = "POST /areas/journal HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+                             + m_ann.accessToken + "\r\nConnection: close\r\n";
+    EXPECT_EQ(rawStatus(server().port(), head + "\r\n"), 201);
+    EXPECT_EQ(rawStatus(server().port(), head + "Content-Length: 0\r\n\r\n"), 200);
 }
 
 } // namespace

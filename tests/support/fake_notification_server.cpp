@@ -1,5 +1,8 @@
 #include "tests/support/fake_notification_server.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
 namespace testing_support {
 
 namespace {
@@ -23,7 +26,11 @@ FakeNotificationServer::~FakeNotificationServer()
 
 bool FakeNotificationServer::claim()
 {
-    return m_bus.registerService(QString::fromLatin1(kName));
+    // As a daemon started with --replace: the newest server takes the name, and lets it go.
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
+        QString::fromLatin1(kName), QDBusConnectionInterface::ReplaceExistingService,
+        QDBusConnectionInterface::AllowReplacement);
+    return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
 void FakeNotificationServer::release()

@@ -278,6 +278,9 @@ KeepAliveLink ElementBase::keepAlive()
 
 void ElementBase::notifyChanged(const void *previous, const void *next)
 {
+    // A state set after a failed build (a notifier's operation) stands: the retry would build it
+    // away. A failing build sets its state before it schedules the retry.
+    m_retryTimer.cancel();
     const auto listeners = m_listeners;
     for (const auto &listener : listeners) {
         if (!listener->active)

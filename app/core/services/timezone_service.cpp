@@ -119,8 +119,10 @@ QCoro::Task<> TimezoneService::refresh()
     try {
         const QString id = detectOrThrow(m_detector);
         if (id != m_zoneName) {
+            // Both or neither: a name the zone database cannot read keeps the last good pair.
+            QTimeZone zone = zoneOrThrow(id);
+            m_localZone = std::move(zone);
             m_zoneName = id;
-            m_localZone = zoneOrThrow(id);
         }
     } catch (...) {
         appLog(QStringLiteral("TimezoneService: refresh failed: ")

@@ -1,6 +1,8 @@
 #include "app/features/auth/auth_module.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/auth/state/auth_repository.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/google_sign_in.h"
 #include "app/features/auth/state/session_bridge.h"
@@ -40,6 +42,28 @@ toolkit::router::Route screenRoute(const QString &pattern, toolkit::router::Page
 
 void registerModule()
 {
+    // The device's zone goes up to the signed-in user's profile whenever the two differ. The
+    // upload runs right after the user is read in the same build: the repository of that
+    // build's window is handed over between the two.
+    static std::weak_ptr<UserRepository> uploadingRepository;
+    services::setTimezoneSyncWiring(services::TimezoneSyncWiring{
+        [](const toolkit::state::Ref &ref) -> std::optional<models::User> {
+            const models::AuthState state = ref.watch(authStateProvider);
+            if (!isSignedIn(state))
+                return std::nullopt;
+            uploadingRepository = ref.read(userRepositoryProvider);
+            return state.user;
+        },
+        [](QString zone) -> QCoro::Task<models::User> {
+            const std::shared_ptr<UserRepository> repository = uploadingRepository.lock();
+            if (!repository)
+                throw std::runtime_error("no user repository");
+            co_return co_await repository->updateTimezone(std::move(zone));
+        },
+        [](const toolkit::state::Ref &ref, const models::User &user) {
+            toolkit::async::runDetached(ref.notifier(authStateProvider).applyUser(user),
+                                        QStringLiteral("[TimezoneSync] apply user"));
+        }});
     using toolkit::router::PageKind;
     toolkit::router::addRoute(screenRoute<SignInScreen>(QStringLiteral("/login"), PageKind::instant));
     toolkit::router::addRoute(screenRoute<RegisterScreen>(QStringLiteral("/register"), PageKind::instant));

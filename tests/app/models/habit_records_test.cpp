@@ -20,6 +20,7 @@ const char *kHabit = R"({"id": "h1", "user_id": "u1", "title": "Drink water",
   "unit": "glasses", "week_start": "sunday", "color": "blue", "icon": "water_drop",
   "sort_order": 2, "archived_at": null, "version": 4,
   "created_at": "2025-01-01T08:00:00.000Z", "updated_at": "2025-03-09T20:15:00.250Z",
+  "created_local_date": "2025-01-01",
   "today_value": 3.0, "today_skipped": false, "period_value": 12.5, "period_complete": false,
   "is_expected_today": true, "last_checkin_at": "2025-03-09T19:00:00.000Z",
   "current_streak": 6, "longest_streak": 21,
@@ -39,7 +40,8 @@ TEST(HabitRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
     EXPECT_EQ(habit.scheduledWeekdays, (QList<qint64>{1, 3, 5}));
     ASSERT_TRUE(habit.reminders);
     EXPECT_EQ(habit.reminders->at(1).remindAt, QStringLiteral("18:30:00"));
-    EXPECT_EQ(toJson(habit).size(), 30u);
+    EXPECT_EQ(habit.createdLocalDate, toolkit::time::LocalDate(2025, 1, 1)) << "the day as the server counts it";
+    EXPECT_EQ(toJson(habit).size(), 31u);
 }
 
 TEST(HabitRecord, AMinimalHabitTakesEveryDefault)
@@ -63,7 +65,7 @@ TEST(HabitRecord, AMinimalHabitTakesEveryDefault)
     EXPECT_TRUE(habitIsActive(h));
 
     const Json written = toJson(h);
-    EXPECT_EQ(written.size(), 30u);
+    EXPECT_EQ(written.size(), 31u);
     ASSERT_TRUE(written.contains("reminders"));
     EXPECT_TRUE(written["reminders"].is_null());
     EXPECT_TRUE(written["scheduled_weekdays"].is_null());

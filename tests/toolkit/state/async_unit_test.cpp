@@ -227,6 +227,40 @@ TEST(RetryRule, SuccessAfterRetriesStopsThem)
     EXPECT_EQ(time.pendingTimers(), 0u);
 }
 
+// Notifiers whose build fails until someone sets them (a service handed in by the start-up).
+class SetLater final : public Notifier<int> {
+public:
+    int build() override { throw std::runtime_error("not handed in yet"); }
+    void put(int value) { setState(value); }
+};
+class SetLaterAsync final : public AsyncNotifier<int> {
+public:
+    QCoro::Task<int> build() override
+    {
+        throw std::runtime_error("not handed in yet");
+        co_return 0;
+    }
+    void put(int value) { setData(value); }
+};
+
+// A set after a failed build stands: the failed build's retry must not rebuild it away.
+TEST(RetryRule, ANotifierSetAfterAFailedBuildKeepsItsState)
+{
+    static const NotifierUnit<SetLater> syncUnit("setLaterProvider", Life::Kept);
+    static const AsyncNotifierUnit<SetLaterAsync> asyncUnit("setLaterAsyncProvider", Life::Kept);
+    toolkit::time::FakeTime time;
+    Container c;
+    EXPECT_THROW((void)c.read(syncUnit), std::runtime_error);
+    EXPECT_TRUE(c.read(asyncUnit).hasError());
+    c.notifier(syncUnit).put(7);
+    c.notifier(asyncUnit).put(8);
+    time.advance(30s);
+    EXPECT_EQ(c.read(syncUnit), 7);
+    ASSERT_TRUE(c.read(asyncUnit).isData());
+    EXPECT_EQ(c.read(asyncUnit).value(), 8);
+    EXPECT_EQ(time.pendingTimers(), 0u);
+}
+
 // An operation that waits on a gate, then writes its notifier when its lifetime still holds.
 class Waiter final : public Notifier<int> {
 public:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -140,19 +141,22 @@ void LocalNotificationSchedule::catchUp()
     const Timestamp now = toolkit::time::clock().now();
     const Timestamp oldest = now.addSeconds(-kLateLimitSeconds);
     QList<ScheduledNotification> due;
-    int dropped = 0;
+    QStringList dropped;
     m_entries.removeIf([&](const ScheduledNotification &e) {
         if (now.isBefore(e.fireAt))
             return false;
         if (e.fireAt.isBefore(oldest))
-            ++dropped;
+            dropped << QStringLiteral("%1 %2 due %3").arg(QLatin1String(kindName(e.kind))).arg(e.id).arg(e.fireAt.toIso8601());
         else
             due.push_back(e);
         return true;
     });
-    if (dropped > 0)
-        appLog(QStringLiteral("NotificationService: dropped %1 notification(s) more than ten minutes late").arg(dropped));
-    if (dropped > 0 || !due.isEmpty())
+    // Named by kind, id and time (titles are the user's words, and stay out of the log).
+    if (!dropped.isEmpty())
+        appLog(QStringLiteral("NotificationService: dropped %1 notification(s) more than ten minutes late: %2")
+                   .arg(dropped.size())
+                   .arg(dropped.join(QStringLiteral(", "))));
+    if (!dropped.isEmpty() || !due.isEmpty())
         changed();
     std::stable_sort(due.begin(), due.end(),
                      [](const ScheduledNotification &a, const ScheduledNotification &b) { return a.fireAt.isBefore(b.fireAt); });

@@ -101,7 +101,7 @@ QCoro::Task<> ArchivedGoalsScreen::openRow(QString id)
         if (m_rows->rows()[index].id == id)
             break;
     const QRect row = m_rows->rowRect(index);
-    const QRectF anchor(m_rows->mapToGlobal(row.topLeft()), QSizeF(row.size()));
+    const QRectF anchor(m_rows->mapTo(window(), row.topLeft()), QSizeF(row.size()));
     const QList<overlay::MenuOption> options{
         {QStringLiteral("restore"), QChar(char16_t(0xF56F)), QStringLiteral("Restore")},
         {QStringLiteral("delete"), QChar(char16_t(0xE1BB)), QStringLiteral("Delete"), true,

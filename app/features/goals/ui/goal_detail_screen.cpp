@@ -596,7 +596,8 @@ QCoro::Task<> GoalDetailScreen::addSubgoal()
 
 QRectF GoalDetailScreen::anchorOf(const QWidget *widget) const
 {
-    return QRectF(widget->mapToGlobal(QPoint(0, 0)), QSizeF(widget->size()));
+    // In the window's coordinates, as the overlay places its menus.
+    return QRectF(widget->mapTo(widget->window(), QPoint(0, 0)), QSizeF(widget->size()));
 }
 
 QCoro::Task<> GoalDetailScreen::openMenu()

@@ -18,9 +18,10 @@ namespace {
 constexpr char32_t kChipDropDown = 0xE353; // arrow_drop_down
 constexpr char32_t kStatusCircle = 0xE061;       // circle
 
-QRectF globalRectOf(const QWidget *widget)
+// In the window's coordinates, as the overlay places its menus.
+QRectF windowRectOf(const QWidget *widget)
 {
-    return QRectF(widget->mapToGlobal(QPoint(0, 0)), QSizeF(widget->size()));
+    return QRectF(widget->mapTo(widget->window(), QPoint(0, 0)), QSizeF(widget->size()));
 }
 
 } // namespace
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<QString>> pickGoalType(const models::Goal &goal, QWidg
     for (const GoalType &type : goalTypes())
         options.append({type.value, QChar(char16_t(type.icon)), type.label});
     QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(globalRectOf(chip), chip, options, goal.goalType, QStringLiteral("Goal type"));
+        overlay::showAnchoredMenu(windowRectOf(chip), chip, options, goal.goalType, QStringLiteral("Goal type"));
     co_return co_await std::move(showing);
 }
 
@@ -107,7 +108,7 @@ QCoro::Task<std::optional<QString>> pickGoalStatus(const models::Goal &goal, QWi
     }
     const QString selected = goal.completedAt ? QStringLiteral("completed") : goal.status;
     QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(globalRectOf(chip), chip, options, selected, QStringLiteral("Status"));
+        overlay::showAnchoredMenu(windowRectOf(chip), chip, options, selected, QStringLiteral("Status"));
     co_return co_await std::move(showing);
 }
 

@@ -47,29 +47,33 @@ QCoro::Task<bool> withFailureToast(ts::Container &container, QString message, Wr
 
 } // namespace
 
-QCoro::Task<> checkInWithToast(ts::Container &container, Habit habit, std::optional<LocalDate> day,
-                               std::optional<double> amount)
+QCoro::Task<std::optional<Habit>> checkInWithToast(ts::Container &container, Habit habit,
+                                                   std::optional<LocalDate> day, std::optional<double> amount)
 {
     ts::Container *target = &container;
+    std::optional<Habit> written;
     co_await withFailureToast(
         container, QStringLiteral("Couldn't check in ") + habit.title,
-        [&]() -> QCoro::Task<> { (void)co_await mutationsOf(*target).checkIn(habit.id, day, amount, habit); },
+        [&]() -> QCoro::Task<> { written = co_await mutationsOf(*target).checkIn(habit.id, day, amount, habit); },
         [target, habit, day, amount] {
             toolkit::async::runDetached(checkInWithToast(*target, habit, day, amount),
                                         QStringLiteral("[HabitActions] retry check-in"));
         });
+    co_return written;
 }
 
-QCoro::Task<> resetTodayWithToast(ts::Container &container, Habit habit)
+QCoro::Task<std::optional<Habit>> resetTodayWithToast(ts::Container &container, Habit habit)
 {
     ts::Container *target = &container;
+    std::optional<Habit> written;
     co_await withFailureToast(
         container, QStringLiteral("Couldn't update ") + habit.title,
-        [&]() -> QCoro::Task<> { (void)co_await mutationsOf(*target).undoCheckIn(habit.id, habit); },
+        [&]() -> QCoro::Task<> { written = co_await mutationsOf(*target).undoCheckIn(habit.id, habit); },
         [target, habit] {
             toolkit::async::runDetached(resetTodayWithToast(*target, habit),
                                         QStringLiteral("[HabitActions] retry reset"));
         });
+    co_return written;
 }
 
 QCoro::Task<> clearDayWithToast(ts::Container &container, Habit habit, LocalDate day)
@@ -110,23 +114,22 @@ QCoro::Task<> reorderWithToast(ts::Container &container, QStringList ids)
 void skipWithUndoToast(ts::Container &container, const Habit &habit)
 {
     interaction::haptics::tap();
-    // The Undo may come before the skip's answer: it waits for the skip's record id.
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    // The Undo may come before the skip's answer: it waits for the skip's record id, or its day
+    // when the skip was queued offline.
+    auto promise = std::make_shared<QPromise<std::optional<SkipResult>>>();
     promise->start();
-    QFuture<std::optional<QString>> skipped = promise->future();
+    QFuture<std::optional<SkipResult>> skipped = promise->future();
     toolkit::async::runDetached(
         [](ts::Container &container, Habit habit,
-           std::shared_ptr<QPromise<std::optional<QString>>> promise) -> QCoro::Task<> {
-            std::optional<QString> skipId;
+           std::shared_ptr<QPromise<std::optional<SkipResult>>> promise) -> QCoro::Task<> {
+            std::optional<SkipResult> result;
             try {
-                const std::optional<SkipResult> result = co_await mutationsOf(container).skip(habit.id, habit);
-                if (result)
-                    skipId = result->skipId;
+                result = co_await mutationsOf(container).skip(habit.id, habit);
             } catch (...) {
                 // The rolled-back habit shows the skip gone; the toast is already up.
                 appLog(QStringLiteral("[HabitActions] Skip failed (ignored)"));
             }
-            promise->addResult(skipId);
+            promise->addResult(result);
             promise->finish();
         }(container, habit, promise),
         QStringLiteral("[HabitActions] skip"));
@@ -136,10 +139,12 @@ void skipWithUndoToast(ts::Container &container, const Habit &habit)
         .present(feedback::ToastMessage(
             QStringLiteral("Skipped ") + habit.title, feedback::ToastTone::info,
             feedback::ToastAction::undoWith([target, id, habit, skipped]() -> QCoro::Task<> {
-                QFuture<std::optional<QString>> waiting = skipped;
-                const std::optional<QString> skipId = co_await waiting;
-                if (skipId)
-                    (void)co_await mutationsOf(*target).undoSkip(id, *skipId, habit);
+                QFuture<std::optional<SkipResult>> waiting = skipped;
+                const std::optional<SkipResult> result = co_await waiting;
+                if (result && result->skipId)
+                    (void)co_await mutationsOf(*target).undoSkip(id, *result->skipId, habit);
+                else if (result)
+                    (void)co_await mutationsOf(*target).undoSkipOn(id, result->day, habit);
             }),
             feedback::ToastMessage::kDefaultDuration));
 }

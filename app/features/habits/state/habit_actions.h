@@ -17,9 +17,11 @@ namespace habits {
 using models::Habit;
 using toolkit::time::LocalDate;
 
-QCoro::Task<> checkInWithToast(toolkit::state::Container &container, Habit habit,
-                               std::optional<LocalDate> day = {}, std::optional<double> amount = {});
-QCoro::Task<> resetTodayWithToast(toolkit::state::Container &container, Habit habit);
+// The two answer the habit as written (none after a failure), for a page the list lacks.
+QCoro::Task<std::optional<Habit>> checkInWithToast(toolkit::state::Container &container, Habit habit,
+                                                   std::optional<LocalDate> day = {},
+                                                   std::optional<double> amount = {});
+QCoro::Task<std::optional<Habit>> resetTodayWithToast(toolkit::state::Container &container, Habit habit);
 QCoro::Task<> clearDayWithToast(toolkit::state::Container &container, Habit habit, LocalDate day);
 QCoro::Task<> deleteCheckinWithToast(toolkit::state::Container &container, Habit habit, QString checkinId);
 QCoro::Task<> reorderWithToast(toolkit::state::Container &container, QStringList ids);

@@ -259,9 +259,9 @@ QCoro::Task<std::optional<SkipResult>> HabitMutations::skip(QString id, std::opt
     if (!guard)
         co_return std::nullopt;
     if (!answered)
-        co_return SkipResult{local, std::nullopt};
+        co_return SkipResult{local, std::nullopt, now};
     invalidateChecks(id, false);
-    co_return SkipResult{answered->habit, answered->checkin.id};
+    co_return SkipResult{answered->habit, answered->checkin.id, now};
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::undoSkip(QString id, QString skipId, std::optional<Habit> shown)
@@ -291,6 +291,30 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoSkip(QString id, QString s
     if (answered)
         showCheckinDeleted(id, *answered);
     co_return answered.value_or(local);
+}
+
+QCoro::Task<std::optional<Habit>> HabitMutations::undoSkipOn(QString id, LocalDate day, std::optional<Habit> shown)
+{
+    const auto guard = lifetime();
+    const std::optional<Habit> before = habitOf(id, shown);
+    if (!before)
+        co_return std::nullopt;
+    Habit local = *before;
+    if (day == today()) {
+        local.todaySkipped = false;
+        local.isExpectedToday =
+            !isQuit(local) && !local.periodComplete.value_or(false) && isScheduledOn(local, day);
+    }
+    auto repo = ref().read(habitRepositoryProvider);
+    QCoro::Task<std::optional<Habit>> writing =
+        writeHabit<Habit>(*before, local, [repo, id, day] { return repo->unskipDay(id, day); }, true);
+    const std::optional<Habit> answered = co_await std::move(writing);
+    if (!guard)
+        co_return std::nullopt;
+    if (!answered)
+        co_return local;
+    invalidateChecks(id, false);
+    co_return answered;
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::undoCheckIn(QString id, std::optional<Habit> shown)

@@ -51,7 +51,8 @@ extern const toolkit::state::NotifierUnit<HabitStreakMilestoneNotifier> habitStr
 // (none when the skip was queued offline or its reply could not be read).
 struct SkipResult {
     Habit habit;
-    std::optional<QString> skipId;
+    std::optional<QString> skipId; // none while the skip is queued offline
+    LocalDate day;
 };
 
 class HabitMutations final : public toolkit::state::Notifier<toolkit::state::Nothing> {
@@ -65,6 +66,9 @@ public:
     QCoro::Task<std::optional<SkipResult>> skip(QString id, std::optional<Habit> shown = {});
     // The Undo of one skip: its record alone, so the day's check-ins stay.
     QCoro::Task<std::optional<Habit>> undoSkip(QString id, QString skipId, std::optional<Habit> shown = {});
+    // The same for a skip without its record id (queued offline): the day's skip alone, queued
+    // like the skip.
+    QCoro::Task<std::optional<Habit>> undoSkipOn(QString id, LocalDate day, std::optional<Habit> shown = {});
     // Every check-in and the skip of today.
     QCoro::Task<std::optional<Habit>> undoCheckIn(QString id, std::optional<Habit> shown = {});
     QCoro::Task<std::optional<Habit>> clearDay(QString id, LocalDate day, std::optional<Habit> shown = {});

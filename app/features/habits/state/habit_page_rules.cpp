@@ -28,7 +28,7 @@ QList<HabitWeekStripDay> weekStripDays(const Habit &habit, const QList<models::H
     QHash<LocalDate, models::HabitDaySummary> byDay;
     for (const models::HabitDaySummary &summary : history)
         byDay.insert(summary.day, summary);
-    const LocalDate created = LocalDate::of(habit.createdAt.toLocal());
+    const LocalDate created = habitStartDay(habit);
     QList<HabitWeekStripDay> days;
     days.reserve(7);
     for (int back = 6; back >= 0; --back) {

@@ -199,6 +199,13 @@ QCoro::Task<Habit> HabitRepository::undoCheckIn(QString id, LocalDate day) const
     return habitWrite(client(), cache(), std::move(call), context("undoCheckIn"));
 }
 
+QCoro::Task<Habit> HabitRepository::unskipDay(QString id, LocalDate day) const
+{
+    WriteCall call{QStringLiteral("DELETE"), habitPath(id, QStringLiteral("/skip"))};
+    call.query = {{QStringLiteral("date"), day.toKey()}};
+    return habitWrite(client(), cache(), std::move(call), context("unskipDay"));
+}
+
 QCoro::Task<Habit> HabitRepository::deleteCheckin(QString id, QString checkinId) const
 {
     return habitWrite(client(), cache(),

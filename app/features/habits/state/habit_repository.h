@@ -46,6 +46,8 @@ public:
     QCoro::Task<models::CheckinResponse> skip(QString id, LocalDate day) const;
     // Every check-in and the skip of the day.
     QCoro::Task<Habit> undoCheckIn(QString id, LocalDate day) const;
+    // Only the skip of the day.
+    QCoro::Task<Habit> unskipDay(QString id, LocalDate day) const;
     QCoro::Task<Habit> deleteCheckin(QString id, QString checkinId) const;
     QCoro::Task<QList<models::HabitCheckin>> getCheckinRecords(QString id, LocalDate from, LocalDate to) const;
     QCoro::Task<QList<models::HabitDaySummary>> getCheckins(QString id, LocalDate from, LocalDate to) const;

@@ -36,13 +36,18 @@ QString periodWord(const Habit &habit)
     return QStringLiteral("day");
 }
 
+LocalDate habitStartDay(const Habit &habit)
+{
+    return habit.createdLocalDate.value_or(LocalDate::of(habit.createdAt.toLocal()));
+}
+
 bool isScheduledOn(const Habit &habit, const LocalDate &day)
 {
     if (habit.scheduleType == QStringLiteral("weekdays"))
         return habit.scheduledWeekdays && habit.scheduledWeekdays->contains(qint64(day.weekday()));
     if (habit.scheduleType == QStringLiteral("interval_fixed")) {
         const qint64 interval = std::max<qint64>(1, habit.scheduleInterval.value_or(1));
-        const std::int64_t since = LocalDate::of(habit.createdAt.toLocal()).daysUntil(day);
+        const std::int64_t since = habitStartDay(habit).daysUntil(day);
         return since >= 0 && since % interval == 0;
     }
     return true;

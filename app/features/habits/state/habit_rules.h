@@ -21,6 +21,9 @@ using toolkit::time::LocalDate;
 [[nodiscard]] QString periodWord(const Habit &habit);
 // Interval schedules count the calendar dates from the habit's creation day (read in the
 // device's zone) to the day.
+// The day the habit began: the server's, in the account's zone; the device's reading of its
+// creation time only when the server sent none.
+[[nodiscard]] LocalDate habitStartDay(const Habit &habit);
 [[nodiscard]] bool isScheduledOn(const Habit &habit, const LocalDate &day);
 // "3× / week", "Mon · Wed · Fri", "Every 2 days", "Every day after the last check-in" ...
 [[nodiscard]] QString habitScheduleText(const Habit &habit);

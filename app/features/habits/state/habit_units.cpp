@@ -402,20 +402,77 @@ QCoro::Task<> HabitRemindersNotifier::add(QString time)
     co_await std::move(arming);
 }
 
+namespace {
+
+// A reminder added offline carries a local id until a load brings the server's: its queued
+// create is dropped instead (true), as a DELETE of the local id would answer 404 on replay while
+// the create still made it.
+bool droppedQueuedAdd(const ts::Ref &ref, const QString &habitId, const QString &time)
+{
+    std::shared_ptr<core::sync::OfflineQueueService> queue;
+    try {
+        queue = ref.read(core::sync::offlineQueueServiceProvider);
+    } catch (const core::sync::ServiceNotReady &) {
+        return false;
+    }
+    const QString endpoint = QStringLiteral("/habits/") + api::pathSegment(habitId) + QStringLiteral("/reminders");
+    for (const core::sync::QueuedOperation &operation : queue->operations()) {
+        if (operation.method == QLatin1String("POST") && operation.endpoint == endpoint
+            && operation.data.is_object()
+            && operation.data.value("remind_at", std::string()) == time.toStdString()) {
+            queue->remove(operation.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QCoro::Task<> HabitRemindersNotifier::remove(QString reminderId)
 {
     const auto guard = lifetime();
     const QString habitId = argument<QString>();
     auto repo = ref().read(habitRepositoryProvider);
-    const QList<models::HabitReminder> without = edits::removedById(held(), reminderId);
+    const QList<models::HabitReminder> before = held();
+    const QList<models::HabitReminder> without = edits::removedById(before, reminderId);
     setData(without);
     syncIntoHabit(without);
     std::exception_ptr failure;
-    try {
-        QCoro::Task<> removing = repo->removeReminder(habitId, reminderId);
-        co_await std::move(removing);
-    } catch (...) {
-        failure = std::current_exception();
+    if (reminderId.startsWith(QLatin1String("local-"))) {
+        const auto local = std::find_if(before.begin(), before.end(),
+                                        [&](const models::HabitReminder &r) { return r.id == reminderId; });
+        const QString time = local != before.end() ? local->remindAt : QString();
+        if (droppedQueuedAdd(ref(), habitId, time)) {
+            QCoro::Task<> disarming = rescheduled();
+            co_await std::move(disarming);
+            co_return;
+        }
+        // Replayed meanwhile: the server's reminder of that time goes.
+        try {
+            QCoro::Task<QList<models::HabitReminder>> loading = repo->getReminders(habitId);
+            const QList<models::HabitReminder> onServer = co_await std::move(loading);
+            if (!guard)
+                co_return;
+            const auto same = std::find_if(onServer.begin(), onServer.end(),
+                                           [&](const models::HabitReminder &r) { return r.remindAt == time; });
+            if (same == onServer.end()) {
+                QCoro::Task<> disarming = rescheduled();
+                co_await std::move(disarming);
+                co_return;
+            }
+            reminderId = same->id;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!failure) {
+        try {
+            QCoro::Task<> removing = repo->removeReminder(habitId, reminderId);
+            co_await std::move(removing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (!guard)
         co_return;

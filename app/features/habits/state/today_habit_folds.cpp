@@ -76,7 +76,7 @@ QCoro::Task<> TodayHabitFoldsNotifier::complete(models::Habit habit)
     const QString id = habit.id;
     hold(id);
     container.notifier(habitsKeptTodayProvider).add(id);
-    QCoro::Task<> checking = checkInWithToast(container, habit);
+    QCoro::Task<std::optional<models::Habit>> checking = checkInWithToast(container, habit);
     co_await QCoro::sleepFor(kTodayFoldHold);
     if (guard)
         foldAway(id);

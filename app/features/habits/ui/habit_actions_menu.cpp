@@ -33,7 +33,8 @@ QCoro::Task<> openHabitMenu(ts::Container &container, QWidget *anchor, Habit hab
             option.iconColor = colors.accent;
         options.append(option);
     }
-    const QRectF at(anchor->mapToGlobal(QPoint(0, 0)), QSizeF(anchor->size()));
+    // In the window's coordinates, as the overlay places its menus.
+    const QRectF at(anchor->mapTo(anchor->window(), QPoint(0, 0)), QSizeF(anchor->size()));
     QCoro::Task<std::optional<QString>> showing = overlay::showAnchoredMenu(at, anchor, options);
     const std::optional<QString> picked = co_await std::move(showing);
     if (!alive || !page || !picked)

@@ -213,7 +213,10 @@ void openRingResetMenu(QWidget *anchor, QPoint globalAt, const Habit &habit, std
         return;
     toolkit::async::runDetached(
         [](QPointer<QWidget> anchor, QPoint at, std::function<void()> reset) -> QCoro::Task<> {
-            const QRectF point(QPointF(at), QSizeF(1, 1));
+            if (!anchor)
+                co_return;
+            // In the window's coordinates, as the overlay places its menus.
+            const QRectF point(QPointF(anchor->window()->mapFromGlobal(at)), QSizeF(1, 1));
             const std::optional<QString> chosen = co_await overlay::showAnchoredMenu(
                 point, anchor, {overlay::MenuOption{QStringLiteral("reset"), {}, QStringLiteral("Reset today")}});
             if (anchor && chosen == QStringLiteral("reset"))

@@ -46,8 +46,8 @@ HabitCheckinPanel::HabitCheckinPanel(ts::Container &container, Habit habit, QWid
     column->setSpacing(12);
     m_ring = new HabitCheckInRing(
         m_habit,
-        {[this] { toolkit::async::runDetached(checkInWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] check in")); },
-         [this] { toolkit::async::runDetached(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] reset")); },
+        {[this] { runWrite(checkInWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] check in")); },
+         [this] { runWrite(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] reset")); },
          [this] { m_burst->start(); }},
         kRingSize);
     m_burst = new motion::CompletionBurst(m_ring, kRingSize * kRingBurstScale, ringColor(m_habit), this);
@@ -117,7 +117,7 @@ void HabitCheckinPanel::rebuildActions()
         const QString unit = unitOrNone(m_habit);
         add((isQuit(m_habit) ? QStringLiteral("Log ") : QStringLiteral("Add ")) + (unit.isEmpty() ? QStringLiteral("one") : unit),
             theme::ButtonVariant::filled, [this] {
-                toolkit::async::runDetached(checkInWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] add"));
+                runWrite(checkInWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] add"));
             });
         add(QStringLiteral("Log amount…"), theme::ButtonVariant::text, [this] { logAmount(); });
     }
@@ -125,8 +125,19 @@ void HabitCheckinPanel::rebuildActions()
         add(QStringLiteral("Skip today"), theme::ButtonVariant::text, [this] { skipWithUndoToast(m_container, m_habit); });
     if (skipped)
         add(QStringLiteral("Undo skip"), theme::ButtonVariant::text, [this] {
-            toolkit::async::runDetached(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] undo skip"));
+            runWrite(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] undo skip"));
         });
+}
+
+void HabitCheckinPanel::runWrite(QCoro::Task<std::optional<Habit>> write, QString tag)
+{
+    toolkit::async::runDetached(
+        [](QPointer<HabitCheckinPanel> self, QCoro::Task<std::optional<Habit>> write) -> QCoro::Task<> {
+            const std::optional<Habit> written = co_await std::move(write);
+            if (self && written && self->m_onWritten)
+                self->m_onWritten(*written);
+        }(QPointer<HabitCheckinPanel>(this), std::move(write)),
+        std::move(tag));
 }
 
 void HabitCheckinPanel::logAmount()
@@ -145,9 +156,11 @@ void HabitCheckinPanel::logAmount()
             const std::optional<value_entry::ValueEntryResult> answer =
                 co_await value_entry::showValueEntryDialog(self, std::move(request));
             // Nothing for a cancel, 0 or a negative amount.
-            if (!answer || answer->value <= 0)
+            if (!answer || answer->value <= 0 || !self)
                 co_return;
-            co_await checkInWithToast(container, habit, std::nullopt, answer->value);
+            static_cast<HabitCheckinPanel *>(self.data())
+                ->runWrite(checkInWithToast(container, habit, std::nullopt, answer->value),
+                           QStringLiteral("[HabitPanel] log amount"));
         }(QPointer<QWidget>(this), m_container, m_habit, std::move(request)),
         QStringLiteral("[HabitPanel] log amount"));
 }
@@ -182,14 +195,26 @@ void HabitRoutePage::showHabit(const Habit &habit)
     } else {
         m_habitPage = new HabitDetailPage(m_container, habit, m_stack);
         m_stack->addWidget(m_habitPage);
+        if (HabitCheckinPanel *checkins = m_habitPage->panel())
+            checkins->setOnWritten([this](const Habit &written) { showWritten(written); });
     }
     m_stack->setCurrentWidget(m_habitPage);
     m_shown = Shown::habit;
 }
 
+void HabitRoutePage::showWritten(const Habit &habit)
+{
+    // A listed habit follows the list, which the write already changed.
+    if (m_container.read(habitDetailProvider(m_id)) || habit.id != m_id)
+        return;
+    m_written = habit;
+    showHabit(habit);
+}
+
 void HabitRoutePage::refresh()
 {
     if (const std::optional<Habit> listed = m_container.read(habitDetailProvider(m_id))) {
+        m_written.reset();
         showHabit(*listed);
         return;
     }
@@ -206,7 +231,7 @@ void HabitRoutePage::refresh()
     }
     const ts::AsyncValue<std::optional<Habit>> fetched = m_container.read(habitDetailFallbackProvider(m_id));
     if (fetched.isData() && fetched.value()) {
-        showHabit(*fetched.value());
+        showHabit(m_written.value_or(*fetched.value()));
         return;
     }
     if (fetched.hasError() && !fetched.isData()) {

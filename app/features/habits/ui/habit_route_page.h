@@ -8,7 +8,11 @@
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
+#include <QCoroTask>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -26,6 +30,8 @@ public:
     HabitCheckinPanel(toolkit::state::Container &container, Habit habit, QWidget *parent = nullptr);
 
     void setHabit(const Habit &habit);
+    // Told the habit a write of this panel answered: the page the list lacks shows it.
+    void setOnWritten(std::function<void(const Habit &)> onWritten) { m_onWritten = std::move(onWritten); }
     [[nodiscard]] HabitCheckInRing *ring() const { return m_ring; }
     [[nodiscard]] motion::CompletionBurst *burst() const { return m_burst; }
     [[nodiscard]] QString statusText() const;
@@ -35,9 +41,11 @@ public:
 private:
     void rebuildActions();
     void logAmount();
+    void runWrite(QCoro::Task<std::optional<Habit>> write, QString tag);
 
     toolkit::state::Container &m_container;
     Habit m_habit;
+    std::function<void(const Habit &)> m_onWritten;
     HabitCheckInRing *m_ring;
     motion::CompletionBurst *m_burst;
     QLabel *m_status;
@@ -60,6 +68,7 @@ public:
 private:
     void refresh();
     void showHabit(const Habit &habit);
+    void showWritten(const Habit &habit);
 
     toolkit::state::Container &m_container;
     QString m_id;
@@ -67,6 +76,8 @@ private:
     HabitDetailPage *m_habitPage = nullptr;
     QWidget *m_other = nullptr;
     Shown m_shown = Shown::loading;
+    // What this page's last write answered, over the fetched copy while the list lacks the habit.
+    std::optional<Habit> m_written;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };

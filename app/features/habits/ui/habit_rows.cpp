@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 namespace habits {
@@ -277,6 +278,23 @@ std::optional<QString> HabitRowDelegate::streakText(const Habit &habit)
     return streakChipText(habit);
 }
 
+QStringList habitTitleLines(const QString &title, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(title) <= width)
+        return {width <= 0 ? QString() : title};
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = first.textLength();
+    return {title.left(cut).trimmed(), metrics.elidedText(title.mid(cut).trimmed(), Qt::ElideRight, width)};
+}
+
 QSize HabitRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const double collapse = index.data(HabitRowsModel::CollapseRole).toDouble();
@@ -469,21 +487,29 @@ void HabitRowDelegate::paintRow(QPainter &painter, QRect rect, const Habit &habi
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics smallMetrics(smallFont);
     const int lineGap = 3;
-    const int blockHeight = titleMetrics.height() + lineGap + smallMetrics.height();
+    const std::optional<pickers::IconCatalogueEntry> icon = pickers::iconEntryForStoredValue(habit.icon);
+    const int iconWidth = icon ? 14 + 6 : 0;
+    // Narrow rows give a long title a second line.
+    const QStringList titleLines = habitTitleLines(habit.title, titleFont, std::max(0, text.right() - text.left() - iconWidth));
+    const int titleHeight = titleMetrics.height() * int(titleLines.size());
+    const int blockHeight = titleHeight + lineGap + smallMetrics.height();
     int y = text.center().y() - blockHeight / 2;
     int x = text.left();
     const bool dimmed = fade < 1;
-    if (const std::optional<pickers::IconCatalogueEntry> icon = pickers::iconEntryForStoredValue(habit.icon)) {
+    if (icon) {
         const int size = 14;
         painter.drawPixmap(x, y + (titleMetrics.height() - size) / 2,
                            glyphPixmap(*icon, size, dimmed ? colors.textFaint : colors.textMuted, dpr));
-        x += size + 6;
+        x += iconWidth;
     }
     painter.setFont(titleFont);
     painter.setPen(dimmed ? colors.textFaint : colors.text);
-    painter.drawText(QRect(x, y, std::max(0, text.right() - x), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(habit.title, Qt::ElideRight, std::max(0, text.right() - x)));
-    y += titleMetrics.height() + lineGap;
+    for (const QString &line : titleLines) {
+        painter.drawText(QRect(x, y, std::max(0, text.right() - x), titleMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += titleMetrics.height();
+    }
+    y += lineGap;
 
     // The schedule text, then the streak chip.
     int scheduleRight = text.right();

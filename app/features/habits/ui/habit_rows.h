@@ -7,6 +7,8 @@
 #include "app/components/swipe/state/row_swipe_action.h"
 #include "app/features/habits/ui/habit_check_in_ring.h"
 
+#include <QFont>
+#include <QStringList>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QSet>
@@ -88,6 +90,9 @@ struct HabitRowStyle {
     bool card = true;   // the list's bordered card with its handle and hover lift
     int height = 76;
 };
+// A row's title in `width`: one line when it fits, else two broken between words, the second
+// cut with an ellipsis.
+[[nodiscard]] QStringList habitTitleLines(const QString &title, const QFont &font, int width);
 [[nodiscard]] HabitRowStyle listRowStyle();
 [[nodiscard]] HabitRowStyle todayRowStyle();
 

@@ -11,6 +11,7 @@
 #include "app/features/habits/state/habit_units.h"
 #include "toolkit/async/detached.h"
 
+#include <cmath>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -279,6 +280,11 @@ void HabitWeekStrip::paintEvent(QPaintEvent *)
             painter.setPen(Qt::NoPen);
             painter.setBrush(stripTint(habitColor, 0.18 + 0.37 * f));
             painter.drawEllipse(inner);
+            // The share logged as an arc in the full colour: a faint tint alone reads as an empty
+            // day, above all on a dark ground.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(habitColor, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(inner.adjusted(1, 1, -1, -1), 90 * 16, -int(std::round(std::max(f, 0.08) * 360 * 16)));
         } else if (!day.skipped) {
             painter.setBrush(day.beforeHabit ? QBrush(Qt::NoBrush) : QBrush(colors.backgroundSunken));
             painter.setPen(QPen(day.beforeHabit ? stripTint(colors.border, 0.5) : colors.border, 1));
@@ -330,6 +336,16 @@ void HabitWeekStrip::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- panel ------------------------------------------------------------------------------
 
+namespace {
+
+// The strip follows the habit's units, not the written copy.
+QCoro::Task<> withoutAnswer(QCoro::Task<std::optional<Habit>> write)
+{
+    (void)co_await std::move(write);
+}
+
+} // namespace
+
 HabitWeekStripPanel::HabitWeekStripPanel(ts::Container &container, Habit habit, QWidget *parent)
     : QWidget(parent), m_container(container), m_habit(std::move(habit)), m_watch(container)
 {
@@ -339,7 +355,7 @@ HabitWeekStripPanel::HabitWeekStripPanel(ts::Container &container, Habit habit, 
     ts::Container *held = &container;
     m_strip = new HabitWeekStrip(
         {[this, held](LocalDate day, std::optional<double> amount) {
-             return checkInWithToast(*held, m_habit, day, amount);
+             return withoutAnswer(checkInWithToast(*held, m_habit, day, amount));
          },
          [this, held](LocalDate day) { return clearDayWithToast(*held, m_habit, day); }},
         this);

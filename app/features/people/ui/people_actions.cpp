@@ -212,7 +212,9 @@ MenuAnchor MenuAnchor::atRow(QWidget *context, const QRectF &rowRect)
 
 MenuAnchor MenuAnchor::atPointer(QWidget *context, QPoint globalPoint)
 {
-    return MenuAnchor{context, QRectF(QPointF(globalPoint), QSizeF(1, 1)), false};
+    // In the window's coordinates, as the overlay places its menus.
+    const QPoint at = context ? context->window()->mapFromGlobal(globalPoint) : globalPoint;
+    return MenuAnchor{context, QRectF(QPointF(at), QSizeF(1, 1)), false};
 }
 
 // ---- the organization page ----

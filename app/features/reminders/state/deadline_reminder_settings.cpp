@@ -68,7 +68,10 @@ DeadlineReminderSettings DeadlineReminderSettings::fromJson(const Json &map)
         for (const Json &day : *days) {
             if (!day.is_number())
                 throw std::runtime_error("deadline_reminder_days_before holds a value that is not a number");
-            read << qint64(std::trunc(day.get<double>()));
+            // Outside 0..7 is dropped below; a huge or non-finite one must not reach the cast.
+            const double value = std::trunc(day.get<double>());
+            if (std::isfinite(value) && value >= 0 && value <= 7)
+                read << qint64(value);
         }
         settings.daysBefore = normalizeDaysBefore(read);
     }

@@ -190,6 +190,20 @@ QCoro::Task<> ReminderScheduler::taskPass()
         co_return;
     }
     ts::Container *container = m_access();
+    // The account's reminder settings come from the server once per sign-in before anything is
+    // planned: a new device's mirror holds only the defaults (reminders on).
+    if (m_settingsLoadedFor != context->owner) {
+        QCoro::Task<> switchLoad = container->notifier(tasks::taskReminderNotificationsProvider).load();
+        co_await std::move(switchLoad);
+        if (!guard || !current(*context))
+            co_return;
+        QCoro::Task<> offsetsLoad = m_access()->notifier(tasks::defaultReminderOffsetsProvider).load();
+        co_await std::move(offsetsLoad);
+        if (!guard || !current(*context))
+            co_return;
+        m_settingsLoadedFor = context->owner;
+        container = m_access();
+    }
     if (!container->read(tasks::taskReminderNotificationsProvider)) {
         co_await m_service->cancelTaskReminders();
         co_return;

@@ -130,6 +130,8 @@ private:
         QString owner;
     };
     [[nodiscard]] std::optional<PassContext> passContext() const;
+    // Whose reminder settings the task pass has read from the server.
+    std::optional<QString> m_settingsLoadedFor;
     [[nodiscard]] bool current(const PassContext &context) const;
     [[nodiscard]] QTimeZone zone() const;
     QCoro::Task<> taskPass();

@@ -232,7 +232,7 @@ void addNoteCardHooks(TaskListHooks &hooks, ts::Container &container, TaskListVi
         runCardTask([](TaskListView *view, ts::Container *held, RowHandle card, Note note, QRect anchor,
                QString selectionListKey, bool scoped) -> QCoro::Task<> {
                 const auto alive = view->lifetime();
-                const QRectF local(view->mapFromGlobal(anchor.topLeft()), anchor.size());
+                const QRectF local(view->window()->mapFromGlobal(anchor.topLeft()), anchor.size());
                 QCoro::Task<std::optional<QString>> picking =
                     overlay::showAnchoredMenu(local, view, noteCardMenuOptions(note, scoped));
                 const std::optional<QString> picked = co_await std::move(picking);

@@ -184,16 +184,15 @@ TEST_F(TimezoneServiceTest, RefreshFollowsTheDeviceAndLogsFailures)
         EXPECT_EQ(service().zoneName(), QStringLiteral("Asia/Tokyo"));
     }
     {
-        // An unknown name is taken, and conversions then fall back to the platform's.
+        // An unknown name is not taken: the name and the conversions stay Tokyo's together.
         toolkit::log::Capture log;
         reply = QStringLiteral("Mars/Olympus_Mons");
         testing_support::runTask(service().refresh());
         EXPECT_TRUE(log.contains(QStringLiteral("TimezoneService: refresh failed: ")));
-        EXPECT_EQ(service().zoneName(), QStringLiteral("Mars/Olympus_Mons"));
-        EXPECT_THROW((void)service().location(), std::exception);
-        const Timestamp instant = Timestamp::utc(2026, 1, 1, 0, 0);
-        EXPECT_EQ(service().toLocal(instant), instant.toLocal());
-        EXPECT_EQ(service().toZonedTime(Timestamp::local(2026, 1, 1)), Timestamp::local(2026, 1, 1).toUtc());
+        EXPECT_EQ(service().zoneName(), QStringLiteral("Asia/Tokyo"));
+        EXPECT_NO_THROW((void)service().location());
+        EXPECT_EQ(fieldsOf(service().toLocal(Timestamp::utc(2026, 1, 1, 0, 0))),
+                  (Fields{2026, 1, 1, 9, 0}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_notification_server.h"
 #include "tests/support/private_dbus.h"
+#include "toolkit/log/log.h"
 
 #include <QDBusMessage>
 #include <QFile>
@@ -156,6 +157,8 @@ TEST_F(NotificationServiceTest, AfterASuspendALittleLateFiresAndLongLateIsDroppe
     runTask(m_service->scheduleHabitReminder(QStringLiteral("Long ago"), QStringLiteral("b"), m_time.now().addSeconds(60), 2));
     runTask(m_service->scheduleHabitReminder(QStringLiteral("Late"), QStringLiteral("c"), m_time.now().addSeconds(7200 - 300), 3));
     runTask(m_service->scheduleHabitReminder(QStringLiteral("Later"), QStringLiteral("d"), m_time.now().addSeconds(7200 + 60), 4));
+    const QString longAgo = m_time.now().addSeconds(60).toIso8601();
+    toolkit::log::Capture log;
     // The wall clock jumps two hours while the timers slept, then logind says the machine woke.
     m_time.setNow(m_time.now().addSeconds(7200));
     QDBusMessage woke = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
@@ -166,6 +169,9 @@ TEST_F(NotificationServiceTest, AfterASuspendALittleLateFiresAndLongLateIsDroppe
     ASSERT_TRUE(waitUntil([&] { return m_server->notified().size() == 1; }));
     EXPECT_EQ(m_server->notified()[0].summary, QStringLiteral("Late")) << "five minutes late fires, two hours late is dropped";
     EXPECT_EQ(pendingIds(), QList<int>{4});
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "NotificationService: dropped 1 notification(s) more than ten minutes late: habit 2 due ") + longAgo))
+        << log.lines().join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(NotificationServiceTest, WithoutANotificationServerRemindersAreStillKept)

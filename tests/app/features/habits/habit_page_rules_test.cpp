@@ -4,6 +4,7 @@
 // clock forms; the heatmap's columns and shades; the "More" menu; the milestone texts.
 #include "app/core/services/timezone_service.h"
 #include "app/features/habits/state/habit_page_rules.h"
+#include "app/features/habits/state/habit_rules.h"
 #include "tests/toolkit/time/zone_guard.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ TEST(HabitWeekStrip, AHabitMadeTodayHasSixDaysBeforeItWithoutTaps)
     }
     EXPECT_FALSE(days.at(6).beforeHabit);
     EXPECT_EQ(habits::weekStripDayLabel(days.at(6)), "Thu, Jan 15: not done, tap to check in");
+}
+
+// Made on the 15th in Berlin, read on a device now in New York, where that moment was the 14th:
+// the habit began on the server's day, for the strip and for a schedule counted from it.
+TEST(HabitWeekStrip, TheHabitBeginsOnTheServersDayNotTheDevicesReading)
+{
+    const ZoneGuard zone("America/New_York");
+    Habit habit = habitMade(LocalDate(2026, 1, 15));
+    habit.createdAt = Timestamp::utc(2026, 1, 15, 0, 30);
+    habit.createdLocalDate = LocalDate(2026, 1, 15);
+    const QList<HabitWeekStripDay> days = habits::weekStripDays(habit, {}, {}, LocalDate(2026, 1, 17));
+    EXPECT_TRUE(days.at(3).beforeHabit) << "the 14th";
+    EXPECT_EQ(habits::weekStripTap(habit, days.at(3)).kind, WeekStripTap::Kind::none);
+    EXPECT_FALSE(days.at(4).beforeHabit) << "the 15th";
+
+    habit.scheduleType = QStringLiteral("interval_fixed");
+    habit.scheduleInterval = 2;
+    EXPECT_TRUE(habits::isScheduledOn(habit, LocalDate(2026, 1, 15)));
+    EXPECT_FALSE(habits::isScheduledOn(habit, LocalDate(2026, 1, 16)));
+    EXPECT_TRUE(habits::isScheduledOn(habit, LocalDate(2026, 1, 17)));
 }
 
 TEST(HabitWeekStrip, EachDayIsReadFromTheHistoryTheSkipsAndTodaysFields)

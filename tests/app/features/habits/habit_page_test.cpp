@@ -148,6 +148,72 @@ TEST_F(HabitPageOnServer, TheStripClearsASkipFillsAPartDayAndSendsADoubleTapOnce
     EXPECT_EQ(recordsOn(water.id, kToday.addDays(-3)).first()["value"], 8.0);
 }
 
+// Wherever the window is on the screen, "More habit actions" opens its menu at the button and a
+// right click on the ring opens its menu at the pointer.
+TEST_F(HabitPageOnServer, MenusOpenAtTheirButtonAndThePointerInAMovedWindow)
+{
+    const Habit walk = made(QStringLiteral("Walk"));
+    (void)runTask(repository()->checkIn(walk.id, amount(1), kToday));
+    habits::HabitDetailPage &page = openPage(walk.id);
+    m_page->move(160, 140);
+    ASSERT_TRUE(waitUntil([&] { return m_page->mapToGlobal(QPoint(0, 0)).x() >= 160; }));
+    const auto openedCard = [&]() -> QRect {
+        overlay::OverlayStack *stack = overlay::OverlayStack::of(m_page.get());
+        if (!stack || stack->surfaces().isEmpty())
+            return {};
+        return stack->surfaces().last()->restingCardGeometry();
+    };
+    const auto closeMenu = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_page.get(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return openedCard().isNull(); }));
+    };
+
+    QWidget *more = page.findChild<QWidget *>(QStringLiteral("habitMore"));
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !openedCard().isNull(); }));
+    const QRect button(more->mapTo(m_page.get(), QPoint(0, 0)), more->size());
+    EXPECT_LT(std::abs(openedCard().top() - button.bottom()), 24)
+        << "card at " << openedCard().top() << ", button bottom " << button.bottom();
+    closeMenu();
+
+    habits::HabitCheckInRing *ring = m_page->panel()->ring();
+    const QPoint pointer = ring->rect().center();
+    QTest::mouseClick(ring, Qt::RightButton, {}, pointer);
+    ASSERT_TRUE(waitUntil([&] { return !openedCard().isNull(); }));
+    const QPoint at = ring->mapTo(m_page.get(), pointer);
+    EXPECT_LT((openedCard().topLeft() - at).manhattanLength(), 48)
+        << "card at " << openedCard().x() << "," << openedCard().y() << ", pointer " << at.x() << "," << at.y();
+    closeMenu();
+}
+
+// A habit the list lacks (made elsewhere after the list came) shows the server's copy; a tap on
+// its ring shows on the page, so the next tap clears the day instead of checking in again.
+TEST_F(HabitPageOnServer, APageTheListLacksShowsItsOwnCheckIns)
+{
+    (void)loadedHabits();
+    const Habit stretch = made(QStringLiteral("Stretch"));
+    ASSERT_FALSE(listed(stretch.id));
+    m_page = std::make_unique<habits::HabitRoutePage>(window(), stretch.id);
+    m_page->resize(800, 1000);
+    m_page->show();
+    ASSERT_TRUE(waitUntil([&] { return m_page->panel() != nullptr; }));
+    const QString before = m_page->panel()->statusText();
+    const auto tapRing = [&] {
+        habits::HabitCheckInRing *ring = m_page->panel()->ring();
+        QTest::mouseClick(ring, Qt::LeftButton, {}, ring->rect().center());
+    };
+    tapRing();
+    ASSERT_TRUE(waitUntil([&] { return serverHabit(stretch.id).todayValue.value_or(0) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return m_page->panel()->statusText() != before; }))
+        << m_page->panel()->statusText().toStdString();
+    tapRing();
+    EXPECT_TRUE(waitUntil([&] { return serverHabit(stretch.id).todayValue.value_or(0) == 0; }));
+    pass(std::chrono::milliseconds(200));
+    EXPECT_EQ(serverHabit(stretch.id).todayValue.value_or(0), 0);
+    EXPECT_EQ(m_page->panel()->statusText(), before);
+}
+
 // 2024-03-31 has 23 hours in Berlin; the strip still shows seven dates, and after a move to
 // Tokyo its today is Tokyo's while yesterday's check-in stays on its date.
 TEST_F(HabitPageOnServer, TheStripCountsDatesAcrossASpringForwardAndAMoveOfZone)

@@ -3,8 +3,13 @@
 #include "app/components/theme/state/palette.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/ui/habit_check_in_ring.h"
+#include "app/features/habits/ui/habit_week_strip.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QImage>
+#include <QWidget>
+
+#include <algorithm>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -56,3 +61,39 @@ TEST(HabitRingPaint, AnArcFromTheTopClockwise)
 }
 
 } // namespace
+
+// In the week strip a partly logged day must not read as an empty one, in dark above all: its
+// circle carries the habit's colour at full strength, as an arc from the top.
+TEST(HabitWeekStripPaint, APartlyLoggedDayIsToldApartFromAnEmptyOneInDark)
+{
+    habits::Habit water = yesNo(false);
+    water.habitKind = QStringLiteral("measurable");
+    water.periodTarget = 8;
+    water.color = QStringLiteral("#3B82F6");
+    QList<habits::HabitWeekStripDay> days;
+    for (int i = 0; i < 7; ++i) {
+        habits::HabitWeekStripDay day;
+        day.date = toolkit::time::LocalDate(2026, 1, 9).addDays(i);
+        day.isToday = i == 6;
+        day.value = i == 1 ? 2 : 0;
+        days.append(day);
+    }
+    QWidget holder;
+    theme::setThemeFor(&holder, std::shared_ptr<const theme::Theme>(&theme::buildDarkTheme(), [](const theme::Theme *) {}));
+    habits::HabitWeekStrip strip({}, &holder);
+    strip.setDays(water, days);
+    strip.resize(strip.sizeHint());
+    const QImage image = strip.grab().toImage();
+    // Brightest red, green or blue over the top of each circle: where the arc starts.
+    const auto topBrightness = [&](int index) {
+        const QRect cell = strip.cellRect(index);
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = cell.center().x() - 2; x <= cell.center().x() + 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                best = std::max({best, c.blue() - c.red()});
+            }
+        return best;
+    };
+    EXPECT_GT(topBrightness(1) - topBrightness(0), 80) << "partly logged " << topBrightness(1) << ", empty " << topBrightness(0);
+}

@@ -475,6 +475,31 @@ TEST_F(HabitRemindersOnServer, OfflineChangesShowAndArmAtOnce)
     EXPECT_EQ(onServer[0]["remind_at"], "06:45:00");
 }
 
+// A time added offline and removed before a load brought its server id stays removed, whether its
+// create was still queued or already replayed.
+TEST_F(HabitRemindersOnServer, ATimeAddedOfflineAndRemovedStaysRemoved)
+{
+    for (const bool replayedFirst : {false, true}) {
+        SCOPED_TRACE(replayedFirst ? "replayed before the removal" : "removed while queued");
+        const Habit habit = made(replayedFirst ? QStringLiteral("Read") : QStringLiteral("Write"));
+        loadReminders(habit.id);
+        goOffline();
+        EXPECT_TRUE(api::isOfflineQueuedError(failureOf(reminders(habit.id).add(QStringLiteral("06:45:00")))));
+        const models::HabitReminder local = window().read(habits::habitRemindersProvider(habit.id)).value().first();
+        ASSERT_TRUE(local.id.startsWith(QLatin1String("local-")));
+        if (replayedFirst) {
+            goOnline();
+            replayQueue();
+        }
+        EXPECT_FALSE(failureOf(reminders(habit.id).remove(local.id)));
+        EXPECT_TRUE(timesOf(habit.id).isEmpty());
+        goOnline();
+        replayQueue();
+        EXPECT_TRUE(m_queue->isEmpty());
+        EXPECT_EQ(send("GET", "/habits/" + habit.id + "/reminders"), Json::array());
+    }
+}
+
 TEST_F(HabitRemindersOnServer, ARefusedRemovalPutsTheServersListBack)
 {
     const Habit habit = made(QStringLiteral("Floss"));

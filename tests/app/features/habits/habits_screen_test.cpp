@@ -18,6 +18,7 @@
 #include "app/features/habits/ui/habit_editor.h"
 #include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
+#include "app/features/habits/ui/habit_rows.h"
 #include "app/features/habits/ui/habits_screen.h"
 #include "app/features/habits/ui/today_habits_section.h"
 #include "app/features/tasks/state/subtask_counts.h"
@@ -289,6 +290,45 @@ TEST_F(HabitsScreenOnServer, TheSkipToastsUndoWaitsForTheSkipAndKeepsTheAmounts)
     ASSERT_TRUE(waitUntil([&] { return serverHabit(steps.id).todaySkipped == false; }));
     EXPECT_EQ(serverHabit(steps.id).todayValue, 3.0);
     EXPECT_EQ(serverRecords(steps.id).size(), 1u);
+}
+
+// Offline, the skip has no record id: its Undo takes that day's skip alone, queued after it.
+TEST_F(HabitsScreenOnServer, AnOfflineSkipsUndoRemovesTheSkipOnReplay)
+{
+    const Habit steps = made(QStringLiteral("Steps"), true, 8);
+    (void)loadedHabits();
+    (void)runTask(mutations().checkIn(steps.id, std::nullopt, 3.0));
+    goOffline();
+    habits::skipWithUndoToast(window(), *listed(steps.id));
+    const std::optional<feedback::ToastMessage> toast = window().read(feedback::currentToastProvider);
+    ASSERT_TRUE(toast);
+    runTask(toast->action().undo());
+    EXPECT_TRUE(waitUntil([&] { return listed(steps.id)->todaySkipped == false; }));
+    EXPECT_EQ(m_queue->operations().size(), 2);
+    goOnline();
+    replayQueue();
+    EXPECT_TRUE(m_queue->isEmpty());
+    EXPECT_EQ(serverHabit(steps.id).todaySkipped, false);
+    EXPECT_EQ(serverHabit(steps.id).todayValue, 3.0);
+    EXPECT_EQ(serverRecords(steps.id).size(), 1u);
+}
+
+// A title too long for a narrow row takes a second line, broken between words, before the
+// ellipsis; one that fits stays on one.
+TEST(HabitTitleLines, ALongTitleTakesTwoLinesBeforeItsEllipsis)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const QString title = QStringLiteral("Walk the dog around the lake before breakfast every single morning");
+    const QStringList lines = habits::habitTitleLines(title, font, 180);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(title.startsWith(lines.at(0) + QLatin1Char(' '))) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QChar(0x2026))) << lines.at(1).toStdString();
+    const QFontMetrics metrics(font);
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 180) << line.toStdString();
+    EXPECT_EQ(habits::habitTitleLines(QStringLiteral("Read"), font, 180), QStringList{"Read"});
+    EXPECT_EQ(habits::habitTitleLines(QStringLiteral("Walk the dog"), font, 1000).size(), 1);
 }
 
 // ---- Today ------------------------------------------------------------------------------

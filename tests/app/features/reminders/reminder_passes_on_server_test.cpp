@@ -8,6 +8,7 @@
 #include "plugins/notifications/notifications_channel.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/toolkit/time/zone_guard.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/engine/method_call.h"
 #include "toolkit/engine/method_result.h"
 
@@ -24,6 +25,7 @@ using toolkit::engine::EncodableValue;
 
 class ReminderPassesOnServer : public tasks_test::TasksOnServer {
 protected:
+    testing_support::TestServer::Options serverOptions() const override { return withTestRoutes(); }
     void SetUp() override
     {
         TasksOnServer::SetUp();
@@ -94,6 +96,47 @@ TEST_F(ReminderPassesOnServer, TheTaskPassSchedulesEachFutureOffsetWithItsText)
     // Switched off, the pass takes every task reminder away.
     window().notifier(tasks::taskReminderNotificationsProvider).set(false);
     runTask(m_scheduler->rescheduleTaskReminders());
+    EXPECT_TRUE(pending().empty());
+}
+
+// A new device's mirror holds only the defaults (on, at the due time): the first pass after a
+// sign-in plans by the account's own settings, read from the server before anything is planned.
+TEST_F(ReminderPassesOnServer, TheFirstTaskPassPlansByTheAccountsSettings)
+{
+    const models::Task dentist = makeServerTask(QStringLiteral("Book the dentist"),
+                                                Json{{"due_date", tasks_test::text(dueIn(60))}, {"has_due_time", true}});
+    (void)activeTasks();
+    (void)send("PUT", QStringLiteral("/users/me/preferences"), Json{{"notify_task_reminders", false}});
+    runTask(m_scheduler->rescheduleTaskReminders());
+    EXPECT_TRUE(pending().empty()) << "switched off on the account";
+
+    (void)send("PUT", QStringLiteral("/users/me/preferences"),
+               Json{{"notify_task_reminders", true}, {"default_reminder_offsets", Json::array({30})}});
+    m_scheduler = makeScheduler();
+    runTask(m_scheduler->rescheduleTaskReminders());
+    const auto entries = pending();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, notificationIdOf(dentist.id + QStringLiteral("_30")));
+}
+
+// Signed out while the pass waits for the account's settings: nothing of that account is planned.
+TEST_F(ReminderPassesOnServer, ASignOutDuringThePassPlansNothing)
+{
+    (void)makeServerTask(QStringLiteral("Call the bank"),
+                         Json{{"due_date", tasks_test::text(dueIn(60))}, {"has_due_time", true}});
+    (void)activeTasks();
+    hold("settings", "GET", QStringLiteral("/users/me/preferences"));
+    bool done = false;
+    toolkit::async::runDetached(
+        [](reminders::ReminderScheduler *scheduler, bool *done) -> QCoro::Task<> {
+            co_await scheduler->rescheduleTaskReminders();
+            *done = true;
+        }(m_scheduler.get(), &done),
+        QStringLiteral("[Test] pass"));
+    ASSERT_TRUE(waitUntil([&] { return caught("settings"); }));
+    setSignedIn(false);
+    release("settings");
+    ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(pending().empty());
 }
 

@@ -51,6 +51,12 @@ TEST(DeadlineReminderSettings, TheRecordReadsFromAMapWithDefaultsAndRefusesWrong
              {"deadline_reminder_days_before", Json::array({2.9, 0, 2})},
              {"unrelated", 1}});
     EXPECT_EQ(read, (DeadlineReminderSettings{false, {7, 5}, {0, 2}}));
+    // A number no day can be (huge, or far below zero) is dropped before it is made whole: the
+    // sanitizer build stops on the undefined cast otherwise.
+    EXPECT_EQ(DeadlineReminderSettings::fromJson(
+                  Json{{"deadline_reminder_days_before", Json::array({1e300, -1e300, 3, 1.8e19})}})
+                  .daysBefore,
+              (QList<qint64>{3}));
     // Anything but a list gives the default days.
     EXPECT_EQ(DeadlineReminderSettings::fromJson(Json{{"deadline_reminder_days_before", "1"}}).daysBefore,
               (QList<qint64>{0, 1}));

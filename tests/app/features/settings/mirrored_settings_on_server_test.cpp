@@ -196,6 +196,32 @@ TEST_F(MirroredSettingsOnServer, SigningInTakesTheServersValueOrTheDefaultForAnA
     }
 }
 
+// The rows that load together at a sign-in share one read of the map: while that read is held
+// none of them has the server's value (a row asking on its own would be answered at once), and
+// once it is answered every one has.
+TEST_F(MirroredSettingsOnServer, RowsLoadingTogetherShareOneReadOfTheMap)
+{
+    std::vector<SettingCase> rows;
+    for (const SettingCase &row : allSettings())
+        if (!row.serverKey.empty() && row.path == QLatin1String("/users/me/preferences")
+            && row.load == SettingLoad::standard)
+            rows.push_back(row);
+    ASSERT_GT(rows.size(), 2u);
+    for (const SettingCase &row : rows) {
+        putServer(row, row.other);
+        EXPECT_EQ(row.state(window()), row.defaultValue) << row.name;
+    }
+    hold("map", "GET", QStringLiteral("/users/me/preferences"));
+    setSignedIn(true);
+    ASSERT_TRUE(waitUntil([&] { return caught("map"); }));
+    (void)waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    for (const SettingCase &row : rows)
+        EXPECT_EQ(row.state(window()), row.defaultValue) << row.name << " asked on its own";
+    release("map");
+    for (const SettingCase &row : rows)
+        EXPECT_TRUE(waitUntil([&] { return row.state(window()) == row.other; })) << row.name;
+}
+
 TEST_F(MirroredSettingsOnServer, AMistypedServerValueIsAFetchFailureAndTheMirrorStays)
 {
     setSignedIn(true);
