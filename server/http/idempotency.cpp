@@ -90,24 +90,17 @@ RouteHandler idempotentWrite(ServerContext &context, UserHandler handler, KeySto
 {
     return [&context, handler = std::move(handler), storage](const httplib::Request &request,
                                                              httplib::Response &response) {
-        const std::optional<std::string> userId = authenticate(context, request, response);
-        if (!userId)
-            return;
-        const std::string key = request.get_header_value("Idempotency-Key");
-        if (key.empty()) {
-            handler(request, response, *userId);
-            return;
-        }
-        if (key.size() > maximumKeyLength) {
-            writeError(response, 400, "Idempotency-Key is too long.");
-            return;
-        }
         Database &database = context.database;
-        if (storage == KeyStorage::WithTheWrite) {
+        const std::string key = request.get_header_value("Idempotency-Key");
+        if (storage == KeyStorage::WithTheWrite && !key.empty() && key.size() <= maximumKeyLength) {
             // The write and its key commit together: a crash in between cannot leave a write
-            // that a retry would apply a second time.
+            // that a retry would apply a second time. The caller's check joins them, so that a
+            // write waits for the store, and for a commit, once.
             try {
                 database.transaction([&] {
+                    const std::optional<std::string> userId = authenticate(context, request, response);
+                    if (!userId)
+                        return;
                     if (const std::optional<StoredReply> stored = storedReply(database, *userId, key))
                         return replay(*stored, response);
                     handler(request, response, *userId);
@@ -118,6 +111,17 @@ RouteHandler idempotentWrite(ServerContext &context, UserHandler handler, KeySto
                 });
             } catch (const ServerErrorReply &) {
             }
+            return;
+        }
+        const std::optional<std::string> userId = authenticate(context, request, response);
+        if (!userId)
+            return;
+        if (key.empty()) {
+            handler(request, response, *userId);
+            return;
+        }
+        if (key.size() > maximumKeyLength) {
+            writeError(response, 400, "Idempotency-Key is too long.");
             return;
         }
         const std::lock_guard lock(lockFor(*userId, key));

@@ -369,7 +369,24 @@ TEST_F(AuthRoutesTest, AccessTokensAreCheckedStrictly)
         const Reply reply = send(*client, "GET", "/users/me", "", c.headers);
         EXPECT_EQ(reply.status, 401) << reply.body;
         EXPECT_EQ(reply.body, message("Not authenticated"));
+        // A write with a key is checked inside its own transaction: refused alike, and its key
+        // keeps no reply for a retry.
+        httplib::Headers keyed = c.headers;
+        keyed.emplace("Idempotency-Key", "0123456789abcdef0123456789abcdef");
+        const std::string task = R"({"id":"6f1c2b9e-3d4a-4e5f-8a7b-9c0d1e2f3a4b","title":"Not mine"})";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Reply write = send(*client, "POST", "/tasks", task, keyed);
+            EXPECT_EQ(write.status, 401) << write.body;
+            EXPECT_EQ(write.body, message("Not authenticated"));
+        }
     }
+    // Nothing of the refused writes was kept: the same key and task go through for the owner.
+    httplib::Headers owner = bearer(account.accessToken);
+    owner.emplace("Idempotency-Key", "0123456789abcdef0123456789abcdef");
+    const Reply created = send(*client, "POST", "/tasks",
+                               R"({"id":"6f1c2b9e-3d4a-4e5f-8a7b-9c0d1e2f3a4b","title":"Mine"})", owner);
+    EXPECT_EQ(created.status, 201) << created.body;
+    EXPECT_EQ(created.body["title"], "Mine");
 }
 
 TEST_F(AuthRoutesTest, TokenSecretIsPrivateToTheOwner)

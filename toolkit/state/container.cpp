@@ -450,6 +450,16 @@ void Container::invalidate(const UnitBase &unit)
         it->second->invalidate();
 }
 
+void Container::reset(const UnitBase &unit)
+{
+    auto it = m_elements.find(Key{unit.identity(), unit.argument()});
+    if (it == m_elements.end())
+        return;
+    const std::shared_ptr<ElementBase> element = it->second;
+    element->invalidate();
+    element->dropValue();
+}
+
 void Container::scheduleFlush()
 {
     if (m_flushScheduled || m_flushing || m_destroying)

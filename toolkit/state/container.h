@@ -111,6 +111,8 @@ protected:
     virtual void performBuild(const Ref &ref) = 0;
     // Stops what the state holds that outlives a build (a stream subscription).
     virtual void releaseBuildResources() {}
+    // Lets go of the value an asynchronous state keeps while it loads again (Container::reset).
+    virtual void dropValue() {}
     [[nodiscard]] bool everBuilt() const { return m_built; }
 
     // After a state change: listeners are told at once, dependents are rebuilt on the next flush.
@@ -244,6 +246,9 @@ public:
     void overrideValue(const U &unit, typename U::State value);
 
     void invalidate(const UnitBase &unit);
+    // As invalidate(), and the value goes now instead of staying on while the unit loads again:
+    // one user's data must neither show in nor outlive the next session.
+    void reset(const UnitBase &unit);
     // Whether the unit has been created here, without creating it.
     [[nodiscard]] bool exists(const UnitBase &unit) const;
     // Runs the pending rebuilds and disposals now instead of on the next event-loop turn.

@@ -117,6 +117,12 @@ public:
     }
 
 protected:
+    void dropValue() override
+    {
+        // Listeners and dependents hear of it, so their copies go too.
+        if (this->hasState() && this->state().hasValue())
+            this->setState(AsyncValue<T>::loading());
+    }
     // Starts a build's task. The state turns loading (keeping the previous value) only when the
     // task did not finish at once. `keep` stays alive as long as the task runs.
     void start(QCoro::Task<T> task, std::shared_ptr<const void> keep)

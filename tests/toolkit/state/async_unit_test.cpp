@@ -112,6 +112,40 @@ TEST(AsyncUnits, ReloadKeepsThePreviousValue)
     EXPECT_TRUE(seen[1].isRefreshing());
 }
 
+// What a dependent derived from the value, held by nothing else, goes with it.
+const ComputedUnit<int> searchLengthProvider("searchLengthProvider", Life::Kept, [](Ref ref) {
+    const AsyncValue<QString> search = ref.watch(searchProvider);
+    return search.hasValue() ? int(search.value().size()) : -1;
+});
+
+TEST(AsyncUnits, ResetLetsGoOfThePreviousValueAtOnce)
+{
+    Gates gates;
+    g_gates = &gates;
+    Container c;
+    std::vector<AsyncValue<QString>> seen;
+    Subscription s = c.listen(searchProvider,
+                              [&](const auto *, const AsyncValue<QString> &v) { seen.push_back(v); });
+    Subscription lengths = c.listen(searchLengthProvider, [](const int *, int) {});
+    gates.open(QStringLiteral("first"), QStringLiteral("one"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(searchProvider).isData(); }));
+    c.flush();
+    ASSERT_EQ(c.read(searchLengthProvider), 3);
+
+    c.reset(searchProvider);
+    // Gone before the rebuild runs, and not carried into it.
+    EXPECT_FALSE(c.read(searchProvider).hasValue());
+    c.flush();
+    EXPECT_TRUE(c.read(searchProvider).isLoading());
+    EXPECT_FALSE(c.read(searchProvider).hasValue());
+    EXPECT_EQ(c.read(searchLengthProvider), -1);
+    gates.open(QStringLiteral("first"), QStringLiteral("three"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(searchProvider).isData(); }));
+    EXPECT_EQ(c.read(searchProvider).value(), QStringLiteral("three"));
+    ASSERT_EQ(seen.size(), 3u); // data, loading without it, data
+    EXPECT_FALSE(seen[1].hasValue());
+}
+
 TEST(AsyncUnits, BuildThatFinishesAtOnceIsNeverLoading)
 {
     class Mutations final : public AsyncNotifier<Nothing> {

@@ -15,10 +15,10 @@ namespace {
 
 const QString kCalendarCachePrefix = QStringLiteral("gcal_event_cache_v1");
 
-void invalidateGuarded(toolkit::state::Container &container, const toolkit::state::UnitBase &unit)
+void resetGuarded(toolkit::state::Container &container, const toolkit::state::UnitBase &unit)
 {
     try {
-        container.invalidate(unit);
+        container.reset(unit);
     } catch (...) {
         appLog(QStringLiteral("[AuthState] reset of ") + unit.describe()
                + QStringLiteral(" failed (continuing): ") + describeCurrentError());
@@ -98,7 +98,7 @@ void resetUserDataUnits(toolkit::state::Container &container,
             clearStoredCalendarEvents(container);
             calendarCleared = true;
         }
-        invalidateGuarded(container, *entry.unit);
+        resetGuarded(container, *entry.unit);
     }
     if (!calendarCleared) {
         clearCalendarEventCache(preferences);

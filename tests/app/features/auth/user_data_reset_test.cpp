@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoroFuture>
+#include <QPromise>
 #include <QTemporaryDir>
 
 using namespace auth;
@@ -54,12 +56,26 @@ const ts::ComputedUnit<int> lateUnit = tracedUnit("lateUnit");
 const ts::ComputedUnit<int> earlyUnit = tracedUnit("earlyUnit");
 const ts::ComputedUnit<int> lastBeforeCalendarUnit = tracedUnit("lastBeforeCalendarUnit");
 const ts::ComputedUnit<int> neverReadUnit = tracedUnit("neverReadUnit");
+// A list unit as it stands at a sign-out: loaded once; loading again waits for a session that
+// does not come.
+int g_listBuilds = 0;
+std::shared_ptr<QPromise<void>> g_nextSession;
+const ts::AsyncUnit<QList<int>> loadedListUnit(
+    QStringLiteral("loadedListUnit"), ts::Life::Kept, [](ts::Ref) -> QCoro::Task<QList<int>> {
+        if (++g_listBuilds > 1) {
+            g_nextSession = std::make_shared<QPromise<void>>();
+            g_nextSession->start();
+            co_await g_nextSession->future();
+        }
+        co_return QList<int>(10000, 7);
+    });
 void registerTracedUnits()
 {
     session::registerUserDataUnit(30, lateUnit);
     session::registerUserDataUnit(2, earlyUnit);
     session::registerUserDataUnit(kCalendarCacheClearAfter, lastBeforeCalendarUnit);
     session::registerUserDataUnit(40, neverReadUnit);
+    session::registerUserDataUnit(41, loadedListUnit);
     session::registerUserDataUnit(50, earlyUnit); // a second registration is ignored
 }
 
@@ -108,6 +124,24 @@ TEST_F(UserDataResetTest, UnitsGoInTheirOrderWithTheCalendarCacheClearedAfterThe
     // Read again, a unit is built anew; the one never read was not created by the reset.
     EXPECT_EQ(m_container.read(earlyUnit), 4);
     EXPECT_FALSE(m_container.exists(neverReadUnit));
+}
+
+TEST_F(UserDataResetTest, ALoadedListIsLetGoWhileItsRebuildWaits)
+{
+    g_listBuilds = 0;
+    ts::Subscription watched = m_container.listen(loadedListUnit, [](const auto *, const auto &) {});
+    ASSERT_TRUE(m_container.read(loadedListUnit).isData());
+
+    resetUserDataUnits(m_container, *m_prefs);
+    m_container.flush();
+
+    // Neither kept in memory nor shown as the last value while the next session loads.
+    EXPECT_EQ(g_listBuilds, 2);
+    EXPECT_TRUE(m_container.read(loadedListUnit).isLoading());
+    EXPECT_FALSE(m_container.read(loadedListUnit).hasValue());
+    ASSERT_TRUE(g_nextSession);
+    g_nextSession->finish();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return m_container.read(loadedListUnit).isData(); }));
 }
 
 TEST_F(UserDataResetTest, GatesAndTheCoordinatorsSessionAreReset)
