@@ -4,7 +4,10 @@
 // approval prompt, stop and the paused steps, the send button's looks, and the renders.
 #include "app/components/message_text/ui/chat_message_view.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/assistant/state/loaded_titles.h"
 #include "app/features/assistant/state/panel_words.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QUuid>
 
 #include <cmath>
 #include <numbers>
@@ -376,6 +380,52 @@ TEST_F(AssistantPanelRenders, HomeHistoryAndConversations)
         refuse("GET", "/chat/sessions/" + broken + "/messages", 422, Json{{"message", "Unreadable"}});
     showSession(broken);
     render(QStringLiteral("connection_issue"));
+}
+
+TEST_F(AssistantPanelOnServer, AnApprovalNamesTheItemFromTheLoadedLists)
+{
+    // Tasks, notes and projects name their items once loaded, the lists registered after them
+    // (goals register theirs) are asked last; an id no list holds, or a list not yet loaded,
+    // names nothing.
+    static const bool registered = [] {
+        assistant::addLoadedTitleSource([](ts::Container &, const QString &id) -> std::optional<QString> {
+            if (id == QStringLiteral("goal-1"))
+                return QStringLiteral("Run a marathon");
+            return std::nullopt;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const QString task = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString note = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString project = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    (void)send("POST", "/tasks", Json{{"id", text(task)}, {"title", "Call Ada"}});
+    (void)send("POST", "/notes", Json{{"id", text(note)}, {"title", "Harbour notes"}});
+    (void)send("POST", "/projects", Json{{"id", text(project)}, {"name", "Harbour"}});
+    EXPECT_EQ(assistant::loadedItemTitle(window(), task), std::nullopt) << "nothing is fetched for it";
+    (void)window().notifier(tasks::tasksProvider);
+    (void)window().notifier(notes::notesProvider);
+    (void)window().notifier(repositories::projectsProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return window().read(tasks::tasksProvider).isData() && window().read(notes::notesProvider).isData()
+               && window().read(repositories::projectsProvider).isData();
+    }));
+    const struct {
+        QString id;
+        std::optional<QString> title;
+    } cases[] = {
+        {task, QStringLiteral("Call Ada")},
+        {note, QStringLiteral("Harbour notes")},
+        {project, QStringLiteral("Harbour")},
+        {QStringLiteral("goal-1"), QStringLiteral("Run a marathon")},
+        {QStringLiteral("missing"), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(assistant::loadedItemTitle(window(), c.id), c.title) << c.id.toStdString();
+    Json arguments{{"task_id", task.toStdString()}};
+    EXPECT_EQ(assistant::approvalSubjectText(QStringLiteral("complete_task"), models::JsonObject(arguments),
+                                             [&](const QString &id) { return assistant::loadedItemTitle(window(), id); }),
+              QStringLiteral("Call Ada"));
 }
 
 TEST_F(AssistantPanelOnServer, TheHistoryShowsTenAndADeleteOfTheShownOneStartsAfresh)
