@@ -2,6 +2,7 @@
 // read back from a stored message, the subject of an approval), and the panel against a real
 // server and its responder: the home card, the history, sending with a new conversation, the
 // approval prompt, stop and the paused steps, the send button's looks, and the renders.
+#include "app/components/frame/ui/assistant_sheet.h"
 #include "app/components/message_text/ui/chat_message_view.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/assistant/state/loaded_titles.h"
@@ -339,9 +340,9 @@ TEST_F(AssistantPanelRenders, HomeHistoryAndConversations)
     // A reply with a step and its text streaming (scripted, held open).
     const QString live = newSession();
     showSession(live);
-    script({frame(Json{{"type", "message_saved"}, {"id", "m1"}}),
-            frame(Json{{"type", "tool_call_start"}, {"id", "c1"}, {"name", "get_tasks"}, {"arguments", {{"filter", "today"}}}}),
-            frame(Json{{"type", "tool_call_result"}, {"id", "c1"},
+    script({chat_test::frame(Json{{"type", "message_saved"}, {"id", "m1"}}),
+            chat_test::frame(Json{{"type", "tool_call_start"}, {"id", "c1"}, {"name", "get_tasks"}, {"arguments", {{"filter", "today"}}}}),
+            chat_test::frame(Json{{"type", "tool_call_result"}, {"id", "c1"},
                        {"result", {{"success", true}, {"result_type", "task_list"}, {"tasks", Json::array()}}}}),
             deltaFrame("You have a light day. "), deltaFrame("Start with the budget review, "),
             deltaFrame("then call the suppliers.")},
@@ -380,6 +381,27 @@ TEST_F(AssistantPanelRenders, HomeHistoryAndConversations)
         refuse("GET", "/chat/sessions/" + broken + "/messages", 422, Json{{"message", "Unreadable"}});
     showSession(broken);
     render(QStringLiteral("connection_issue"));
+}
+
+TEST_F(AssistantPanelRenders, TheSheetOfANarrowWindow)
+{
+    // A window too narrow for the side panel: the panel without its close button in the sheet,
+    // over the dimmed page, with a draft in its composer.
+    window().notifier(assistant::chatInputDraftProvider).set(assistant::ChatInputDraft{QStringLiteral("Plan the week"), {}});
+    screen_shots::renderInBothThemes(QStringLiteral("assistant/sheet"), QSize(560, 760), [&](QWidget *w) {
+        auto *page = new QWidget(w);
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(24, 20, 24, 20);
+        column->addWidget(new theme::TextLabel(QStringLiteral("Today"), theme::TextStyle{24, 700}, page));
+        for (const char *row : {"Call the suppliers", "Confirm the timber order", "Book the review"})
+            column->addWidget(new theme::TextLabel(QString::fromLatin1(row), theme::TextStyle{14, 400}, page));
+        column->addStretch(1);
+        w->layout()->addWidget(page);
+        auto *panel = new AssistantPanelContent(window(), inputs(false));
+        auto *sheet = new frame::AssistantSheet(w, panel, [this] { ++m_closed; }, {true, 0});
+        EXPECT_EQ(panel->closeButton(), nullptr) << "no close button in the sheet";
+        EXPECT_EQ(sheet->panel(), panel);
+    }, [&] { settle(300); });
 }
 
 TEST_F(AssistantPanelOnServer, AnApprovalNamesTheItemFromTheLoadedLists)
