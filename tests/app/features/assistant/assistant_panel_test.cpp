@@ -4,6 +4,7 @@
 // approval prompt, stop and the paused steps, the send button's looks, and the renders.
 #include "app/components/frame/ui/assistant_sheet.h"
 #include "app/components/message_text/ui/chat_message_view.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/assistant/state/loaded_titles.h"
 #include "app/features/assistant/state/panel_words.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -388,6 +391,7 @@ TEST_F(AssistantPanelRenders, TheSheetOfANarrowWindow)
     // A window too narrow for the side panel: the panel without its close button in the sheet,
     // over the dimmed page, with a draft in its composer.
     window().notifier(assistant::chatInputDraftProvider).set(assistant::ChatInputDraft{QStringLiteral("Plan the week"), {}});
+    QPointer<AssistantPanelContent> shown;
     screen_shots::renderInBothThemes(QStringLiteral("assistant/sheet"), QSize(560, 760), [&](QWidget *w) {
         auto *page = new QWidget(w);
         auto *column = new QVBoxLayout(page);
@@ -401,7 +405,13 @@ TEST_F(AssistantPanelRenders, TheSheetOfANarrowWindow)
         auto *sheet = new frame::AssistantSheet(w, panel, [this] { ++m_closed; }, {true, 0});
         EXPECT_EQ(panel->closeButton(), nullptr) << "no close button in the sheet";
         EXPECT_EQ(sheet->panel(), panel);
-    }, [&] { settle(300); });
+        shown = panel;
+    }, [&] {
+        settle(300);
+        // The draft reads in the theme's text colour, dark as light.
+        QPlainTextEdit *field = shown->composer()->field();
+        EXPECT_EQ(field->palette().color(QPalette::Text), theme::appColorsOf(field).text);
+    });
 }
 
 TEST_F(AssistantPanelOnServer, AnApprovalNamesTheItemFromTheLoadedLists)
