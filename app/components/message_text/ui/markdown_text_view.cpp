@@ -4,6 +4,7 @@
 #include "app/components/message_text/ui/image_chip_painter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -293,6 +294,29 @@ QVariant MarkdownTextView::loadResource(int, const QUrl &)
 {
     ++m_resourceRequests;
     return {};
+}
+
+QMimeData *MarkdownTextView::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (m_cuts.isEmpty() || !selection.hasSelection())
+        return QTextBrowser::createMimeDataFromSelection();
+    QSet<int> breaks;
+    for (qsizetype i = 0; i < m_cuts.size(); ++i)
+        breaks.insert(m_tailPosition + m_cuts.at(i) + int(i));
+    QString text;
+    for (int at = selection.selectionStart(); at < selection.selectionEnd(); ++at) {
+        if (breaks.contains(at))
+            continue;
+        const QChar c = m_document->characterAt(at);
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            text += QLatin1Char('\n');
+        else
+            text += c == QChar::Nbsp ? QChar(u' ') : c;
+    }
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 qreal MarkdownTextView::idealTextWidth() const

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] QRect endOfTextRect() const;
 
     QVariant loadResource(int type, const QUrl &name) override;
+    // A copy of a cut paragraph reads as the paragraph: without the breaks of its cuts.
+    QMimeData *createMimeDataFromSelection() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return !m_scrolling; }

@@ -7,6 +7,7 @@
 #include "app/components/message_text/ui/markdown_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -15,6 +16,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -308,7 +310,13 @@ TEST(MarkdownBlocks, ALongStreamedParagraphLooksAsTheWholeOne)
             message_text::buildMarkdownDocument(whole, shown, *sheet);
             whole.setTextWidth(view.document()->textWidth());
             ASSERT_EQ(shownLines(*view.document()), shownLines(whole)) << "after " << length << " characters";
-            cut = cut || view.document()->blockCount() > whole.blockCount();
+            if (view.document()->blockCount() > whole.blockCount()) {
+                cut = true;
+                // A copy of it all reads as the whole reply would.
+                view.selectAll();
+                const std::unique_ptr<QMimeData> copied(view.createMimeDataFromSelection());
+                ASSERT_EQ(copied->text(), whole.toPlainText()) << "after " << length << " characters";
+            }
         }
         EXPECT_TRUE(cut) << "the paragraph was never cut";
         view.setStreamingMarkdown(c.reply, sheet);
