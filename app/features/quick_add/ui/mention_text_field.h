@@ -8,6 +8,7 @@
 
 #include "app/components/mention_text/state/mention_edits.h"
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/pickers/ui/priority_suggestion_list.h"
 #include "app/components/theme/state/text_style.h"
@@ -35,7 +36,7 @@ struct TapHighlight {
 
 enum class PopupKind { none, mention, tag, priority, location, section };
 
-class MentionTextField final : public QTextEdit {
+class MentionTextField final : public mention_text::MentionField {
     Q_OBJECT
 public:
     struct Settings {
@@ -59,9 +60,8 @@ public:
     MentionTextField(toolkit::state::Container &container, Settings settings, QWidget *parent = nullptr);
     ~MentionTextField() override;
 
-    [[nodiscard]] QString text() const { return toPlainText(); }
     // The owner's text; nothing happens when it is already the field's.
-    void setText(const QString &text);
+    void setText(const QString &text) override;
     void setMentions(QList<mention_text::MentionSpan> mentions);
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentions() const { return m_mentions; }
     void setHighlights(QList<TapHighlight> highlights);
@@ -83,6 +83,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Highlighter;
@@ -109,6 +111,7 @@ private:
     // The field's own edit: text, caret and mentions at once, then the owner is told.
     void replaceText(const QString &text, int caret, QList<mention_text::MentionSpan> mentions);
     void restyle();
+    void applyColors(const QWidget *themed);
     void updateHeight();
     [[nodiscard]] int lineHeight() const;
 
@@ -125,6 +128,7 @@ private:
     std::optional<std::pair<PopupKind, int>> m_dismissed;
     bool m_inserting = false;
     bool m_settingText = false;
+    bool m_applyingColors = false;
     QString m_lastText;
     mention_text::TextSelection m_lastSelection{0, 0};
     std::optional<QPoint> m_pressAt;
