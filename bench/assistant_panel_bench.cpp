@@ -1,8 +1,8 @@
 // The assistant panel over a long conversation. A session of 1,000 messages (one in ten with
 // steps) opened and laid out at a panel's width: only the rows near the viewport are made, the
 // others measured (target < 50 ms); a scroll frame over it, painted (target < 8 ms); a streaming
-// frame, one delta more into a 20 KB reply shown with its caret, laid out and painted (target <
-// 4 ms); and a keystroke in the composer holding three mentions (target < 1 ms). The first run
+// frame, one delta more into a 20 KB reply shown with its caret, laid out and the panel's height
+// of it painted where the list follows the reply, at its end (target < 4 ms); and a keystroke in the composer holding three mentions (target < 1 ms). The first run
 // counts too.
 
 #include "bench/timings.h"
@@ -122,7 +122,10 @@ void printStreamingFrame()
         inputs.message.content += QStringLiteral("word ");
         view->setInputs(inputs);
         host->layout()->activate();
-        paint(host.get(), target);
+        // The host grew to the whole reply; the panel shows its last screen.
+        QPainter painter(&target);
+        const QRect shown(0, std::max(0, view->height() - kPanel.height()), kPanel.width(), kPanel.height());
+        view->render(&painter, QPoint(), QRegion(shown));
         frames.push_back(timer.ms());
     }
     bench_timings::printMedianAndWorst("a streaming frame (one delta into a 20 KB reply)", frames, 4);

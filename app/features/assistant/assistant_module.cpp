@@ -6,6 +6,7 @@
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/chat_stream.h"
 #include "app/features/assistant/state/chat_units.h"
+#include "app/features/assistant/state/loaded_titles.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/assistant/ui/ai_data_access_rows.h"
@@ -15,7 +16,6 @@
 #include "app/features/assistant/ui/chat_message_list.h"
 #include "app/features/assistant/ui/chat_panel_parts.h"
 #include "app/features/auth/auth_module.h"
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/auth.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
@@ -138,7 +138,7 @@ PanelContent makePanelContent(toolkit::state::Container &container, PanelContent
             return std::nullopt;
         return auth.user->displayName;
     };
-    inputs.lookup = [state](const QString &id) { return tasks::loadedTaskTitle(*state, id); };
+    inputs.lookup = [state](const QString &id) { return loadedItemTitle(*state, id); };
     QPointer<AssistantPanelContent> content = new AssistantPanelContent(container, std::move(inputs));
     return {content, [content] { return content && content->showsHistory(); },
             [content](bool show) {

@@ -51,4 +51,5 @@ struct PanelContent {
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/loaded_titles.h"
 #include "app/features/assistant/state/privacy_settings.h"

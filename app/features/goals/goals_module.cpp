@@ -1,4 +1,5 @@
 #include "app/features/goals/goals_module.h"
+#include "app/features/assistant/assistant_module.h"
 
 #include "app/components/settings/ui/settings_rows.h"
 #include "app/core/sync/collection_refresh.h"
@@ -45,6 +46,14 @@ void registerModule()
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new GoalsScreen(*container)) : new QWidget;
         }));
+    // An approval about a goal names it; registered once however often this runs.
+    [[maybe_unused]] static const bool titlesAdded = [] {
+        assistant::addLoadedTitleSource([](toolkit::state::Container &container, const QString &id) {
+            return assistant::loadedTitleIn(container, goalsProvider, id,
+                                            [](const models::Goal &goal) { return goal.title; });
+        });
+        return true;
+    }();
     registerGoalDetailRoute();
     registerArchivedGoalsRoute();
     settings::addSettingsBlock({settings::SettingsSlot::archived, 30, [](toolkit::state::Container &) -> QList<QWidget *> {

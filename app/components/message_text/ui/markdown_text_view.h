@@ -7,6 +7,7 @@
 #include "app/components/message_text/state/markdown_document.h"
 
 #include <QTextBrowser>
+#include <QTextFormat>
 #include <QUrl>
 
 #include <functional>
@@ -24,7 +25,9 @@ public:
 
     void setMarkdown(const QString &markdown, const MarkdownStyleSheet &sheet);
     // A reply that grows while it streams in: when the text extends the last one and the sheet
-    // is the same, only the blocks from the last stable cut are built again.
+    // is the same, only the blocks from the last stable cut are built again. A long last
+    // paragraph is cut after its laid-out lines but the last two, so that a delta lays out only
+    // those: the cut falls where a line broke, so the paragraph looks the same.
     void setStreamingMarkdown(const QString &markdown, std::shared_ptr<const MarkdownStyleSheet> sheet);
     void setPlain(const QString &text, const theme::TextStyle &style);
     [[nodiscard]] const MarkdownContent &content() const { return m_content; }
@@ -42,6 +45,8 @@ public:
     [[nodiscard]] QRect endOfTextRect() const;
 
     QVariant loadResource(int type, const QUrl &name) override;
+    // A copy of a cut paragraph reads as the paragraph: without the breaks of its cuts.
+    QMimeData *createMimeDataFromSelection() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return !m_scrolling; }
@@ -55,8 +60,25 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The block formats and character runs (offset, format) of a document's text from `base` on,
+    // up to `length` characters: what a cut streamed paragraph must still begin with.
+    struct CutSignature {
+        QList<QTextBlockFormat> blocks;
+        QList<std::pair<int, QTextCharFormat>> runs;
+        friend bool operator==(const CutSignature &, const CutSignature &) = default;
+    };
+    [[nodiscard]] static CutSignature cutSignature(const QTextDocument &document, int base, int length);
+
     void documentReplaced();
     void paintDecorations(QPainter &painter);
+    // The open part of a streaming reply (after the last stable cut), built again in full or,
+    // past the paragraph's cuts, only after the last one.
+    void removeFrom(int position);
+    MarkdownContent rebuildOpenTail(const QString &open);
+    [[nodiscard]] bool replaceAfterCuts(const QString &open, MarkdownContent &content);
+    void buildScratch(const QString &open, MarkdownContent *content);
+    void cutSettledLines();
+    void dropCuts();
 
     QTextDocument *m_document;
     ImageChipPainter *m_chips;
@@ -71,6 +93,16 @@ private:
     qsizetype m_stableEnd = 0;
     int m_tailPosition = 0;
     MarkdownContent m_stableContent;
+    // The open part as built alone (never laid out), where it starts in that document, and the
+    // cuts: offsets into the open part where a block break was put in, with what the open part
+    // held before the last one (its text, block and character formats) and the width they fit.
+    QTextDocument *m_scratch = nullptr;
+    int m_scratchBase = 0;
+    bool m_scratchFresh = false; // it holds this delta's open part
+    QList<int> m_cuts;
+    QString m_cutText;
+    CutSignature m_cutSignature;
+    int m_cutWidth = -1;
     mutable qreal m_naturalWidth = -1;
     bool m_scrolling = false;
 };

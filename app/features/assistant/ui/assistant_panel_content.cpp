@@ -77,7 +77,6 @@ ChatComposer::ChatComposer(ts::Container &container, Inputs inputs, QWidget *par
     m_field->setTabChangesFocus(true);
     m_field->setFont(theme::TextStyle{14, 400}.font());
     m_field->viewport()->setAutoFillBackground(false);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_field->document()->setDocumentMargin(2);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
@@ -96,9 +95,28 @@ ChatComposer::ChatComposer(ts::Container &container, Inputs inputs, QWidget *par
     QObject::connect(m_field, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     updateHeight();
     syncButton();
+    applyFieldColors();
 }
 
 ChatComposer::~ChatComposer() = default;
+
+void ChatComposer::applyFieldColors()
+{
+    // The field's text in the theme's colours over the composer's own fill.
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, colors.text);
+    palette.setColor(QPalette::PlaceholderText, colors.textMuted);
+    m_field->setPalette(palette);
+}
+
+void ChatComposer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyFieldColors();
+}
 
 QString ChatComposer::text() const
 {

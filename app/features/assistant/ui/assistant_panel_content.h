@@ -62,8 +62,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void applyFieldColors();
     void changed();
     void syncButton();
     void updateHeight();

@@ -84,10 +84,16 @@ MentionTextField::MentionTextField(ts::Container &container, Settings settings, 
             refreshPopup();
     });
     connect(this, &QTextEdit::textChanged, this, &MentionTextField::onTextChanged);
-    connect(document(), &QTextDocument::contentsChange, this, &MentionTextField::onContentsChange);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        // A move of its own; one that comes with an edit waits for the edit to be read.
+        if (toPlainText() == m_lastText)
+            m_lastSelection = selection();
         if (!m_settingText && !m_inserting)
             checkTrigger();
+    });
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (toPlainText() == m_lastText)
+            m_lastSelection = selection();
     });
     updateHeight();
 }
@@ -144,6 +150,7 @@ void MentionTextField::setText(const QString &text)
     moveCursor(QTextCursor::End);
     m_settingText = false;
     m_lastText = text;
+    m_lastSelection = selection();
     restyle();
     updateHeight();
 }
@@ -208,20 +215,23 @@ void MentionTextField::restyle()
     m_highlighter->setRuns(std::move(runs));
 }
 
-void MentionTextField::onContentsChange(int position, int removed, int added)
+mention_text::TextSelection MentionTextField::selection() const
 {
-    if (m_settingText || (removed == 0 && added == 0))
+    const QTextCursor cursor = textCursor();
+    return {cursor.anchor(), cursor.position()};
+}
+
+void MentionTextField::followEdit(const QString &text)
+{
+    // The edit as the texts and the selections before and after it tell it: mentions behind it
+    // move, one it touches is gone.
+    const mention_text::EditRange edit = mention_text::editRangeOf(m_lastText, text, m_lastSelection, selection());
+    QList<mention_text::MentionSpan> next = mention_text::spansAfterEdit(m_mentions, edit);
+    if (next == m_mentions)
         return;
-    // Mentions behind an edit move with the text; one the edit touches stops matching by itself.
-    bool moved = false;
-    for (mention_text::MentionSpan &m : m_mentions) {
-        if (m.start >= position + removed) {
-            m.start += added - removed;
-            m.end += added - removed;
-            moved = true;
-        }
-    }
-    if (moved && m_settings.onMentionsChanged && !m_inserting)
+    m_mentions = std::move(next);
+    // The owner hears before the text's change, which may hand the mentions back.
+    if (m_settings.onMentionsChanged)
         m_settings.onMentionsChanged(m_mentions);
 }
 
@@ -230,7 +240,10 @@ void MentionTextField::onTextChanged()
     const QString text = toPlainText();
     if (text == m_lastText)
         return;
+    if (!m_settingText)
+        followEdit(text);
     m_lastText = text;
+    m_lastSelection = selection();
     updateHeight();
     restyle();
     if (m_settingText)
@@ -546,6 +559,7 @@ void MentionTextField::replaceText(const QString &text, int caret, QList<mention
     setTextCursor(cursor);
     m_settingText = false;
     m_lastText = text;
+    m_lastSelection = selection();
     m_mentions = std::move(mentions);
     restyle();
     updateHeight();

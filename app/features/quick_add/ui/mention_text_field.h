@@ -6,6 +6,7 @@
 // get the arrow keys and Enter through a KeyboardNavigationHook; the field keeps the focus. It
 // also draws the owner's highlighted ranges and reports a click inside one.
 
+#include "app/components/mention_text/state/mention_edits.h"
 #include "app/components/mention_text/state/mention_markup.h"
 #include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/pickers/ui/mention_popup.h"
@@ -89,7 +90,8 @@ private:
     class Highlighter;
 
     void onTextChanged();
-    void onContentsChange(int position, int removed, int added);
+    [[nodiscard]] mention_text::TextSelection selection() const;
+    void followEdit(const QString &text);
     void checkTrigger();
     void closePopup();
     void dismissPopup();
@@ -128,6 +130,7 @@ private:
     bool m_settingText = false;
     bool m_applyingColors = false;
     QString m_lastText;
+    mention_text::TextSelection m_lastSelection{0, 0};
     std::optional<QPoint> m_pressAt;
 };
 

@@ -6,13 +6,17 @@
 #include "app/components/message_text/state/markdown_style_sheet.h"
 #include "app/components/message_text/ui/markdown_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -239,6 +243,90 @@ TEST(MarkdownBlocks, AStreamedReplyEndsAsTheWholeReplyWouldBe)
     EXPECT_EQ(outline(*view.document()), outline(whole));
     EXPECT_EQ(view.content().images, wholeContent.images);
     EXPECT_EQ(view.content().links, wholeContent.links);
+}
+
+// What a reader sees of a document at its width: each laid-out line's text (its format's weight
+// and link marked) and where it stands.
+QStringList shownLines(QTextDocument &document)
+{
+    document.size(); // the whole layout
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString text;
+            for (auto run = block.begin(); !run.atEnd(); ++run) {
+                const QTextFragment fragment = run.fragment();
+                const int from = std::max(fragment.position() - block.position(), line.textStart());
+                const int to = std::min(fragment.position() - block.position() + fragment.length(),
+                                        line.textStart() + line.textLength());
+                if (to <= from)
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
+                const QString piece = block.text().mid(from, to - from);
+                text += format.fontWeight() >= 700 ? QStringLiteral("<b>%1</b>").arg(piece)
+                        : format.isAnchor()        ? QStringLiteral("<a>%1</a>").arg(piece)
+                                                   : piece;
+            }
+            const qreal y = layout->position().y() + line.y();
+            lines.append(QStringLiteral("%1 @%2").arg(text.trimmed()).arg(qRound(y)));
+        }
+    }
+    return lines;
+}
+
+TEST(MarkdownBlocks, ALongStreamedParagraphLooksAsTheWholeOne)
+{
+    // A long open paragraph is cut into blocks where its lines broke, so that a delta lays out
+    // only its last lines: at every length, and after a width change, the lines read and stand
+    // as in the paragraph built whole. Emphasis that closes only late changes lines above the
+    // cuts, which are then built again.
+    QString words;
+    for (int i = 0; i < 24; ++i)
+        words += QStringLiteral("The suppliers want **the timber** order confirmed, see [the note](https://a.example) %1. ")
+                     .arg(i);
+    const struct {
+        const char *name;
+        QString reply;
+    } cases[] = {
+        {"after a settled heading", QStringLiteral("# Plan\n\n") + words},
+        {"the reply's first block", words},
+        {"emphasis closed at the end", QStringLiteral("**Open ") + words + QStringLiteral(" closed** tail")},
+    };
+    const auto sheet = message_text::chatMarkdownStyleSheet(theme::AppColors::light());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        message_text::MarkdownTextView view;
+        view.resize(320, 200);
+        view.show();
+        bool cut = false;
+        for (qsizetype length = 0; length <= c.reply.size(); length += 11) {
+            if (length > c.reply.size() / 2 && view.width() == 320)
+                view.resize(260, 200);
+            const QString shown = c.reply.left(length);
+            view.setStreamingMarkdown(shown, sheet);
+            QTextDocument whole;
+            message_text::buildMarkdownDocument(whole, shown, *sheet);
+            whole.setTextWidth(view.document()->textWidth());
+            ASSERT_EQ(shownLines(*view.document()), shownLines(whole)) << "after " << length << " characters";
+            if (view.document()->blockCount() > whole.blockCount()) {
+                cut = true;
+                // A copy of it all reads as the whole reply would.
+                view.selectAll();
+                const std::unique_ptr<QMimeData> copied(view.createMimeDataFromSelection());
+                ASSERT_EQ(copied->text(), whole.toPlainText()) << "after " << length << " characters";
+            }
+        }
+        EXPECT_TRUE(cut) << "the paragraph was never cut";
+        view.setStreamingMarkdown(c.reply, sheet);
+        QTextDocument whole;
+        message_text::buildMarkdownDocument(whole, c.reply, *sheet);
+        whole.setTextWidth(view.document()->textWidth());
+        EXPECT_EQ(shownLines(*view.document()), shownLines(whole));
+        view.setMarkdown(c.reply, *sheet);
+        EXPECT_EQ(view.document()->blockCount(), whole.blockCount()) << "a finished reply is built whole";
+    }
 }
 
 TEST(MarkdownStyleSheet, TheLastPalettesSheetIsKept)

@@ -2,9 +2,14 @@
 // read back from a stored message, the subject of an approval), and the panel against a real
 // server and its responder: the home card, the history, sending with a new conversation, the
 // approval prompt, stop and the paused steps, the send button's looks, and the renders.
+#include "app/components/frame/ui/assistant_sheet.h"
 #include "app/components/message_text/ui/chat_message_view.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/assistant/state/loaded_titles.h"
 #include "app/features/assistant/state/panel_words.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
@@ -21,9 +26,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QUuid>
 
 #include <cmath>
 #include <numbers>
@@ -335,9 +343,9 @@ TEST_F(AssistantPanelRenders, HomeHistoryAndConversations)
     // A reply with a step and its text streaming (scripted, held open).
     const QString live = newSession();
     showSession(live);
-    script({frame(Json{{"type", "message_saved"}, {"id", "m1"}}),
-            frame(Json{{"type", "tool_call_start"}, {"id", "c1"}, {"name", "get_tasks"}, {"arguments", {{"filter", "today"}}}}),
-            frame(Json{{"type", "tool_call_result"}, {"id", "c1"},
+    script({chat_test::frame(Json{{"type", "message_saved"}, {"id", "m1"}}),
+            chat_test::frame(Json{{"type", "tool_call_start"}, {"id", "c1"}, {"name", "get_tasks"}, {"arguments", {{"filter", "today"}}}}),
+            chat_test::frame(Json{{"type", "tool_call_result"}, {"id", "c1"},
                        {"result", {{"success", true}, {"result_type", "task_list"}, {"tasks", Json::array()}}}}),
             deltaFrame("You have a light day. "), deltaFrame("Start with the budget review, "),
             deltaFrame("then call the suppliers.")},
@@ -376,6 +384,80 @@ TEST_F(AssistantPanelRenders, HomeHistoryAndConversations)
         refuse("GET", "/chat/sessions/" + broken + "/messages", 422, Json{{"message", "Unreadable"}});
     showSession(broken);
     render(QStringLiteral("connection_issue"));
+}
+
+TEST_F(AssistantPanelRenders, TheSheetOfANarrowWindow)
+{
+    // A window too narrow for the side panel: the panel without its close button in the sheet,
+    // over the dimmed page, with a draft in its composer.
+    window().notifier(assistant::chatInputDraftProvider).set(assistant::ChatInputDraft{QStringLiteral("Plan the week"), {}});
+    QPointer<AssistantPanelContent> shown;
+    screen_shots::renderInBothThemes(QStringLiteral("assistant/sheet"), QSize(560, 760), [&](QWidget *w) {
+        auto *page = new QWidget(w);
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(24, 20, 24, 20);
+        column->addWidget(new theme::TextLabel(QStringLiteral("Today"), theme::TextStyle{24, 700}, page));
+        for (const char *row : {"Call the suppliers", "Confirm the timber order", "Book the review"})
+            column->addWidget(new theme::TextLabel(QString::fromLatin1(row), theme::TextStyle{14, 400}, page));
+        column->addStretch(1);
+        w->layout()->addWidget(page);
+        auto *panel = new AssistantPanelContent(window(), inputs(false));
+        auto *sheet = new frame::AssistantSheet(w, panel, [this] { ++m_closed; }, {true, 0});
+        EXPECT_EQ(panel->closeButton(), nullptr) << "no close button in the sheet";
+        EXPECT_EQ(sheet->panel(), panel);
+        shown = panel;
+    }, [&] {
+        settle(300);
+        // The draft reads in the theme's text colour, dark as light.
+        QPlainTextEdit *field = shown->composer()->field();
+        EXPECT_EQ(field->palette().color(QPalette::Text), theme::appColorsOf(field).text);
+    });
+}
+
+TEST_F(AssistantPanelOnServer, AnApprovalNamesTheItemFromTheLoadedLists)
+{
+    // Tasks, notes and projects name their items once loaded, the lists registered after them
+    // (goals register theirs) are asked last; an id no list holds, or a list not yet loaded,
+    // names nothing.
+    static const bool registered = [] {
+        assistant::addLoadedTitleSource([](ts::Container &, const QString &id) -> std::optional<QString> {
+            if (id == QStringLiteral("goal-1"))
+                return QStringLiteral("Run a marathon");
+            return std::nullopt;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const QString task = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString note = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString project = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    (void)send("POST", "/tasks", Json{{"id", text(task)}, {"title", "Call Ada"}});
+    (void)send("POST", "/notes", Json{{"id", text(note)}, {"title", "Harbour notes"}});
+    (void)send("POST", "/projects", Json{{"id", text(project)}, {"name", "Harbour"}});
+    EXPECT_EQ(assistant::loadedItemTitle(window(), task), std::nullopt) << "nothing is fetched for it";
+    (void)window().notifier(tasks::tasksProvider);
+    (void)window().notifier(notes::notesProvider);
+    (void)window().notifier(repositories::projectsProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return window().read(tasks::tasksProvider).isData() && window().read(notes::notesProvider).isData()
+               && window().read(repositories::projectsProvider).isData();
+    }));
+    const struct {
+        QString id;
+        std::optional<QString> title;
+    } cases[] = {
+        {task, QStringLiteral("Call Ada")},
+        {note, QStringLiteral("Harbour notes")},
+        {project, QStringLiteral("Harbour")},
+        {QStringLiteral("goal-1"), QStringLiteral("Run a marathon")},
+        {QStringLiteral("missing"), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(assistant::loadedItemTitle(window(), c.id), c.title) << c.id.toStdString();
+    Json arguments{{"task_id", task.toStdString()}};
+    EXPECT_EQ(assistant::approvalSubjectText(QStringLiteral("complete_task"), models::JsonObject(arguments),
+                                             [&](const QString &id) { return assistant::loadedItemTitle(window(), id); }),
+              QStringLiteral("Call Ada"));
 }
 
 TEST_F(AssistantPanelOnServer, TheHistoryShowsTenAndADeleteOfTheShownOneStartsAfresh)

@@ -44,8 +44,8 @@ TEST_F(ChatRepositoryOnServer, TheStreamReadsEventsWhereverItsBytesAreCut)
           "data: {\"type\":\"content_delta\",\"content\":\"B\"}\r\r"},
          {delta("A"), delta("B")}, 1},
         {"counts and confidence when absent or whole",
-         {frame(Json{{"type", "tool_limit_reached"}}),
-          frame(Json{{"type", "persona_detected"}, {"name", "Coach"}, {"slug", "coach"}, {"confidence", 1}})},
+         {chat_test::frame(Json{{"type", "tool_limit_reached"}}),
+          chat_test::frame(Json{{"type", "persona_detected"}, {"name", "Coach"}, {"slug", "coach"}, {"confidence", 1}})},
          {ChatStreamEvent{ChatStreamEvent::ToolLimitReached{0, 0}},
           ChatStreamEvent{ChatStreamEvent::PersonaDetected{QStringLiteral("Coach"), QStringLiteral("coach"), 1.0}}},
          2},
@@ -66,9 +66,9 @@ TEST_F(ChatRepositoryOnServer, AnUnreadableEventIsLoggedByItsTypeAndLengthAndSki
 {
     toolkit::log::Capture log;
     const QString session = newSession();
-    script({frame(Json{{"type", "nope"}, {"secret", "my diary"}}), "data: [1, 2]\n\n",
-            frame(Json{{"type", "content_delta"}, {"content", 7}, {"note", "my diary"}}), "data: not json at all\n\n",
-            frame(Json{{"content", "my diary"}}), deltaFrame("A")});
+    script({chat_test::frame(Json{{"type", "nope"}, {"secret", "my diary"}}), "data: [1, 2]\n\n",
+            chat_test::frame(Json{{"type", "content_delta"}, {"content", 7}, {"note", "my diary"}}), "data: not json at all\n\n",
+            chat_test::frame(Json{{"content", "my diary"}}), deltaFrame("A")});
     EXPECT_EQ(describe(eventsOf(assistant::sendChatMessage(*chat(), session, QStringLiteral("hi"), nullptr))),
               describe({delta("A")}));
     EXPECT_TRUE(log.contains(QStringLiteral("[ChatRepository] SSE parse error: Unknown event type: nope (")));

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(ChatStreamOnServer, OneReplyAtATimeAndTheUserMessageTakesItsServerId)
 {
-    script({frame(sessionInfo()), frame(saved("m-user")), deltaFrame("Hel"), deltaFrame("lo")}, 30, 20);
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-user")), deltaFrame("Hel"), deltaFrame("lo")}, 30, 20);
     QCoro::Task<> first = stream().sendMessage(m_session, QStringLiteral("first"));
     ASSERT_TRUE(streamState().isStreaming) << "at once";
     EXPECT_EQ(streamState().sessionId, m_session);
@@ -94,12 +94,12 @@ TEST_F(ChatStreamOnServer, AResultWithoutAStartGetsAnEntryAndASuccessRefreshesIt
 {
     const Json task = send("POST", "/tasks", Json{{"id", text(newId())}, {"title", "Made by the assistant"}});
     const Json result{{"success", true}, {"result_type", "task_created"}, {"task", task}};
-    script({frame(sessionInfo()),
-            frame(Json{{"type", "tool_approval_required"}, {"id", "c1"}, {"name", "create_task"},
+    script({chat_test::frame(sessionInfo()),
+            chat_test::frame(Json{{"type", "tool_approval_required"}, {"id", "c1"}, {"name", "create_task"},
                        {"arguments", Json{{"title", "Made by the assistant"}}}}),
-            frame(Json{{"type", "tool_call_result"}, {"id", "c1"}, {"result", result}}),
-            frame(Json{{"type", "tool_call_start"}, {"id", "c2"}, {"name", "get_tasks"}}), deltaFrame("Done."),
-            frame(complete("m-reply"))});
+            chat_test::frame(Json{{"type", "tool_call_result"}, {"id", "c1"}, {"result", result}}),
+            chat_test::frame(Json{{"type", "tool_call_start"}, {"id", "c2"}, {"name", "get_tasks"}}), deltaFrame("Done."),
+            chat_test::frame(complete("m-reply"))});
     const int taskReads = served(QStringLiteral("GET /tasks"));
     finish(stream().sendMessage(m_session, QStringLiteral("add it")));
     EXPECT_EQ(streamState(), ([&] {
@@ -143,7 +143,7 @@ TEST_F(ChatStreamOnServer, RefreshesAfterResultsRunOneAtATime)
 
 TEST_F(ChatStreamOnServer, StopBeforeTextLeavesNothingAndStopAfterKeepsTheText)
 {
-    script({frame(sessionInfo()), frame(saved("m-user"))}, 30, 20);
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-user"))}, 30, 20);
     QCoro::Task<> quiet = stream().sendMessage(m_session, QStringLiteral("hi"));
     ASSERT_TRUE(waitUntil([&] { return !held().isEmpty() && held()[0].id == QStringLiteral("m-user"); }));
     finish(stream().stop());
@@ -156,7 +156,7 @@ TEST_F(ChatStreamOnServer, StopBeforeTextLeavesNothingAndStopAfterKeepsTheText)
     // The first reply's server side waits out its script: the next goes to another session.
     m_session = newSession();
     m_messages = window().listen(assistant::chatMessagesProvider(m_session), [](const auto *, const auto &) {});
-    script({frame(sessionInfo()), frame(saved("m-user-2")), deltaFrame("Partial"), deltaFrame(" text")}, 30, 20);
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-user-2")), deltaFrame("Partial"), deltaFrame(" text")}, 30, 20);
     QCoro::Task<> talking = stream().sendMessage(m_session, QStringLiteral("again"));
     EXPECT_FALSE(streamState().stopped) << "a new reply clears the stop";
     ASSERT_TRUE(waitUntil([&] { return content() == QStringLiteral("Partial text"); }));
@@ -199,7 +199,7 @@ TEST_F(ChatStreamPacedOnServer, AfterAStopTheServersSavedReplyTakesTheLiveOnesPl
 TEST_F(ChatStreamOnServer, SilenceFor180SecondsEndsTheReply)
 {
     // Comments keep the connection, not the reply, alive.
-    script({frame(sessionInfo()), frame(saved("m-user")), ": ping\n\n", ": ping\n\n"}, 30, 60);
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-user")), ": ping\n\n", ": ping\n\n"}, 30, 60);
     QCoro::Task<> waiting = stream().sendMessage(m_session, QStringLiteral("hi"));
     ASSERT_TRUE(opened("m-user"));
     testing_support::waitUntil([] { return false; }, std::chrono::milliseconds(150));
@@ -213,7 +213,7 @@ TEST_F(ChatStreamOnServer, SilenceFor180SecondsEndsTheReply)
 
 TEST_F(ChatStreamOnServer, AStreamThatEndsEarlyKeepsItsTextAndSaysSo)
 {
-    script({frame(sessionInfo()), deltaFrame("Half an ans"), deltaFrame("wer")});
+    script({chat_test::frame(sessionInfo()), deltaFrame("Half an ans"), deltaFrame("wer")});
     finish(stream().sendMessage(m_session, QStringLiteral("hi")));
     EXPECT_FALSE(streamState().isStreaming);
     EXPECT_EQ(content(), QStringLiteral("Half an answer"));
@@ -222,7 +222,7 @@ TEST_F(ChatStreamOnServer, AStreamThatEndsEarlyKeepsItsTextAndSaysSo)
     EXPECT_FALSE(streamState().error);
 
     // An error event's words win over the lost connection.
-    script({frame(sessionInfo()), frame(Json{{"type", "error"}, {"message", "The model is resting."}})});
+    script({chat_test::frame(sessionInfo()), chat_test::frame(Json{{"type", "error"}, {"message", "The model is resting."}})});
     finish(stream().sendMessage(m_session, QStringLiteral("hi")));
     EXPECT_EQ(streamState().error, QStringLiteral("The model is resting."));
     EXPECT_TRUE(streamState().content.isEmpty()) << "a new reply starts empty";
@@ -230,7 +230,7 @@ TEST_F(ChatStreamOnServer, AStreamThatEndsEarlyKeepsItsTextAndSaysSo)
 
 TEST_F(ChatStreamOnServer, TwoQuickAnswersSendOneAndA404KeepsThePromptAnswered)
 {
-    script({frame(sessionInfo()), frame(Json{{"type", "tool_approval_required"}, {"id", "c1"}, {"name", "delete_task"}})},
+    script({chat_test::frame(sessionInfo()), chat_test::frame(Json{{"type", "tool_approval_required"}, {"id", "c1"}, {"name", "delete_task"}})},
            30, 20);
     QCoro::Task<> waiting = stream().sendMessage(m_session, QStringLiteral("delete it"));
     ASSERT_TRUE(waitUntil([&] { return streamState().pendingApproval.has_value(); }));
@@ -250,7 +250,7 @@ TEST_F(ChatStreamOnServer, TwoQuickAnswersSendOneAndA404KeepsThePromptAnswered)
     finish(std::move(waiting));
     m_session = newSession();
     m_messages = window().listen(assistant::chatMessagesProvider(m_session), [](const auto *, const auto &) {});
-    script({frame(sessionInfo()), frame(Json{{"type", "tool_approval_required"}, {"id", "c2"}, {"name", "delete_task"}})},
+    script({chat_test::frame(sessionInfo()), chat_test::frame(Json{{"type", "tool_approval_required"}, {"id", "c2"}, {"name", "delete_task"}})},
            30, 20);
     QCoro::Task<> again = stream().sendMessage(m_session, QStringLiteral("delete it"));
     ASSERT_TRUE(waitUntil([&] { return streamState().pendingApproval.has_value(); }));
@@ -275,7 +275,7 @@ TEST_F(ChatStreamOnServer, OfflineASendEndsAtOnceWithTheConnectionText)
 
 TEST_F(ChatStreamOnServer, AContinueShowsNoMessageOfItsOwn)
 {
-    script({frame(sessionInfo()), frame(saved("m-other")), deltaFrame("More."), frame(complete("m-more"))});
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-other")), deltaFrame("More."), chat_test::frame(complete("m-more"))});
     finish(stream().continueReply(m_session));
     ASSERT_EQ(held().size(), 1) << "only the reply";
     EXPECT_EQ(held()[0].id, QStringLiteral("m-more"));
@@ -288,8 +288,8 @@ TEST_F(ChatStreamOnServer, SignOutInTheMiddleOfAReplyLeavesNothingBehind)
 {
     window().notifier(assistant::aiPanelSessionIdProvider).set(m_session);
     window().notifier(assistant::chatInputDraftProvider).set({QStringLiteral("half typed"), {}});
-    script({frame(sessionInfo()), frame(saved("m-user")), deltaFrame("Before"), deltaFrame(" after"),
-            frame(complete("m-reply"))},
+    script({chat_test::frame(sessionInfo()), chat_test::frame(saved("m-user")), deltaFrame("Before"), deltaFrame(" after"),
+            chat_test::frame(complete("m-reply"))},
            400, 5);
     QCoro::Task<> talking = stream().sendMessage(m_session, QStringLiteral("hi"));
     ASSERT_TRUE(waitUntil([&] { return content() == QStringLiteral("Before"); }));

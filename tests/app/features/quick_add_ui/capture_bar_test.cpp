@@ -255,6 +255,41 @@ TEST_F(CaptureBarTest, AMentionPickedFromTheSearchGoesWithOneBackspace)
     EXPECT_TRUE(bar()->state().titleMentions().isEmpty());
 }
 
+TEST_F(CaptureBarTest, AMentionMovesWithTypingBeforeItAndGoesOnceTypedInto)
+{
+    makeServerTask(QStringLiteral("Anna's birthday"));
+    open();
+    type(QStringLiteral("Lunch with @ann"));
+    m_time.advance(std::chrono::milliseconds(160));
+    ASSERT_TRUE(waitUntil([&] { return !bar()->titleField()->mentionSearch().suggestions().isEmpty(); }));
+    press(Qt::Key_Return);
+    quick_add_ui::MentionTextField *field = bar()->titleField();
+    const auto caretAt = [&](int position) {
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(position);
+        field->setTextCursor(cursor);
+    };
+    const auto spans = [&] {
+        QList<std::pair<qsizetype, qsizetype>> out;
+        for (const mention_text::MentionSpan &span : field->mentions())
+            out.append({span.start, span.end});
+        return out;
+    };
+    const QList<std::pair<qsizetype, qsizetype>> picked{{11, 27}};
+    ASSERT_EQ(spans(), picked);
+    QTest::keyClicks(field, QStringLiteral("s")); // right after its end
+    EXPECT_EQ(spans(), picked);
+    caretAt(0);
+    QTest::keyClicks(field, QStringLiteral("A")); // before it
+    const QList<std::pair<qsizetype, qsizetype>> moved{{12, 28}};
+    EXPECT_EQ(spans(), moved);
+    caretAt(15);
+    QTest::keyClicks(field, QStringLiteral("x")); // inside it
+    EXPECT_TRUE(spans().isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("ALunch with @Anxna's birthdays"));
+    EXPECT_TRUE(waitUntil([&] { return bar()->state().titleMentions().isEmpty(); })) << "the bar hears of it";
+}
+
 TEST_F(CaptureBarTest, TheTagAndPlaceCardsGiveTheirChoiceAndTakeTheTriggerOut)
 {
     const QString home = makeServerTag(QStringLiteral("home"));
