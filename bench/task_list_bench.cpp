@@ -17,6 +17,7 @@
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/memory/allocator.h"
 #include "toolkit/prefs/preference_store.h"
@@ -220,8 +221,8 @@ struct Units {
         wiring.store = [this](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
         c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
         c.overrideValue(task_views::archivedProjectIdsProvider, {});
-        c.overrideBuild(navigation::allProjectCountsProvider,
-                        [](ts::Ref) -> QCoro::Task<navigation::ProjectProgressMap> { co_return {}; });
+        c.overrideBuild(tasks::allProjectCountsProvider,
+                        [](ts::Ref) -> QCoro::Task<repositories::ProjectProgressMap> { co_return {}; });
     }
     QTemporaryDir dir;
     toolkit::prefs::PreferenceStore store{dir.filePath(QStringLiteral("prefs.json"))};

@@ -530,11 +530,16 @@ QCoro::Task<> AuthStateNotifier::logout()
     } catch (...) {
     }
     co_await clearOutOfProcessTokens();
+    // The tokens are gone; what is left reads the window's container, which may be gone by now.
+    if (!guard)
+        co_return;
     if (hooksNow.cache) {
         try {
             co_await hooksNow.cache->wipeAll();
         } catch (...) {
         }
+        if (!guard)
+            co_return;
         hooksNow.cache->clearScope();
     }
     if (userId && hooksNow.removePreference) {
@@ -551,6 +556,8 @@ QCoro::Task<> AuthStateNotifier::logout()
             co_await hooksNow.clearOfflineQueue();
         } catch (...) {
         }
+        if (!guard)
+            co_return;
     }
     for (const auto &reset : hooksNow.resetUserDataUnits)
         reset();

@@ -439,6 +439,28 @@ TEST_F(SessionWiringTest, SignOutAndInAsAnotherUserLeavesNoTaskOfTheFirst)
     }
 }
 
+TEST_F(SessionWiringTest, AWindowClosedWhileSigningOutLeavesItsLastStepsUndone)
+{
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    // A second window of the same account; it closes while its sign-out waits for the server.
+    auto other = std::make_unique<toolkit::state::Container>();
+    std::optional<SessionWiring> window(wireWindow(*other));
+    runTask(other->notifier(authStateProvider).restoreResult());
+    other->flush();
+    ASSERT_TRUE(isSignedIn(other->read(authStateProvider)));
+
+    api_test::HeldReply held(server().baseUrlText(), "POST", "/auth/logout");
+    QCoro::Task<> signingOut = other->notifier(authStateProvider).logout();
+    ASSERT_TRUE(held.waitUntilCaught());
+    window.reset();
+    other.reset();
+    held.release();
+    // The steps after the revocation read the closed window's units; none may run.
+    runTask(std::move(signingOut));
+    drainDeferredDeletes();
+}
+
 TEST_F(SessionWiringTest, TheCursorSurvivesARestartRestoringTheSameUser)
 {
     signInAndSettle();
