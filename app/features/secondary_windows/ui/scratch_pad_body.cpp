@@ -94,6 +94,7 @@ QCoro::Task<> savePadContent(notes::ScratchPadNotifier *pad, Lifetime::Guard pad
         throw std::runtime_error("scratch pad save failed");
 }
 
+// Saves what is pending, whatever it answers, while the body that holds the saver is there.
 QCoro::Task<> flushWhileAlive(Lifetime::Guard alive, EditorAutosaver *autosaver)
 {
     if (!alive || !autosaver)
@@ -506,12 +507,10 @@ void ScratchPadBody::updateFooter()
 QCoro::Task<> ScratchPadBody::close()
 {
     const Lifetime::Guard alive = m_lifetime.guard();
-    if (m_autosaver) {
-        QCoro::Task<bool> flushing = m_autosaver->flush();
-        (void)co_await std::move(flushing);
-        if (!alive)
-            co_return;
-    }
+    QCoro::Task<> flushing = flushWhileAlive(alive, m_autosaver.get());
+    co_await std::move(flushing);
+    if (!alive)
+        co_return;
     if (m_inputs.onClose) {
         QCoro::Task<> closing = m_inputs.onClose();
         co_await std::move(closing);
@@ -522,12 +521,10 @@ QCoro::Task<> ScratchPadBody::popOut()
 {
     const Lifetime::Guard alive = m_lifetime.guard();
     // The window loads the pad from the server: what was typed here gets there first.
-    if (m_autosaver) {
-        QCoro::Task<bool> flushing = m_autosaver->flush();
-        (void)co_await std::move(flushing);
-        if (!alive)
-            co_return;
-    }
+    QCoro::Task<> flushing = flushWhileAlive(alive, m_autosaver.get());
+    co_await std::move(flushing);
+    if (!alive)
+        co_return;
     if (m_inputs.onPopOut)
         m_inputs.onPopOut();
 }
