@@ -9,6 +9,7 @@
 #include "app/components/schedule/ui/month_grid.h"
 #include "app/components/schedule/ui/schedule_picker.h"
 #include "app/components/theme/ui/theme.h"
+#include "app/models/task_changes.h"
 
 #include "toolkit/time/today.h"
 

@@ -5,6 +5,7 @@
 #include "server/data_dir.h"
 #include "server/http/http_server.h"
 #include "server/http/idempotency.h"
+#include "server/releases/release_watch.h"
 #include "server/routes.h"
 #include "server/search/search_indexer.h"
 #include "server/stop_signals.h"
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
-    server::HttpServer http(parsed.options, *context, server::registerRoutes);
+    server::HttpServer http(parsed.options, *context, server::registerRoutes, server::registerTlsRoutes);
     if (!http.bind(&error))
         return fail(error);
 
@@ -68,7 +69,12 @@ int main(int argc, char **argv)
     if (!http.tlsUrl().isEmpty())
         std::printf("listening with TLS on %s\n", qPrintable(http.tlsUrl()));
     std::fflush(stdout);
-    if (!http.run())
+    // Looks at the published releases while the server serves.
+    server::ReleaseWatch releases(*context, parsed.options.releaseWatchSeconds);
+    releases.start();
+    const bool served = http.run();
+    releases.stop();
+    if (!served)
         return fail(QStringLiteral("serving on %1 failed").arg(http.url()));
     return 0;
 }

@@ -72,4 +72,9 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
         registerTestRoutes(routes);
 }
 
+void registerTlsRoutes(RouteTable &routes, const ServerOptions &)
+{
+    registerReleaseRoutes(routes);
+}
+
 } // namespace server

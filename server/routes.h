@@ -8,5 +8,7 @@ class RouteTable;
 struct ServerOptions;
 
 void registerRoutes(RouteTable &routes, const ServerOptions &options);
+// What the listener with TLS serves: the releases' downloads.
+void registerTlsRoutes(RouteTable &routes, const ServerOptions &options);
 
 } // namespace server

@@ -8,6 +8,7 @@
 #include "app/models/project.h"
 #include "app/models/section.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 using namespace models;
 

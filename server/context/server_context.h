@@ -3,7 +3,7 @@
 // the mail outbox, the assistant's running replies, what every write sets off and what a user's
 // first call reads ahead.
 
-#include "server/chat/chat_hub.h"
+#include "server/context/chat_hub.h"
 #include "server/context/background_work.h"
 #include "server/context/first_calls.h"
 #include "server/context/server_options.h"

@@ -3,8 +3,6 @@
 #include "server/context/server_context.h"
 #include "server/http/json_reply.h"
 #include "server/http/route_table.h"
-#include "server/releases/release_routes.h"
-#include "server/releases/release_watch.h"
 
 #include <httplib.h>
 
@@ -29,8 +27,8 @@ constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024 + 64 * 1024;
 // Every open event stream and every running assistant reply keeps a worker; these many stay
 // for everything else.
 constexpr std::size_t workersBesidesStreams = 16;
-// The TLS listener serves downloads of releases only.
-constexpr std::size_t releaseWorkers = 8;
+// The TLS listener serves downloads only.
+constexpr std::size_t tlsWorkers = 8;
 
 std::string messageForStatus(int status)
 {
@@ -124,8 +122,8 @@ QString listenerUrl(const QString &scheme, const QString &host, int port)
 
 } // namespace
 
-HttpServer::HttpServer(ServerOptions options, ServerContext &context,
-                       RouteRegistration registerRoutes)
+HttpServer::HttpServer(ServerOptions options, ServerContext &context, RouteRegistration registerRoutes,
+                       RouteRegistration registerTlsRoutes)
     : m_options(std::move(options))
     , m_context(context)
     , m_http(std::make_unique<httplib::Server>())
@@ -138,11 +136,10 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context,
     if (m_options.tlsPort) {
         m_tls = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toLocal8Bit().constData(),
                                                      m_options.tlsKey.toLocal8Bit().constData());
-        configure(*m_tls, releaseWorkers, m_options.verbose);
-        RouteTable releases(*m_tls, context);
-        registerReleaseRoutes(releases);
+        configure(*m_tls, tlsWorkers, m_options.verbose);
+        RouteTable tlsRoutes(*m_tls, context);
+        registerTlsRoutes(tlsRoutes, m_options);
     }
-    m_releaseWatch = std::make_unique<ReleaseWatch>(context, m_options.releaseWatchSeconds);
 }
 
 HttpServer::~HttpServer() = default;
@@ -196,7 +193,6 @@ bool HttpServer::run()
             return true;
         m_serving = true;
     }
-    m_releaseWatch->start();
     std::atomic<bool> tlsEnded = false;
     std::thread tls;
     if (m_tls && m_tlsPort > 0)
@@ -212,7 +208,6 @@ bool HttpServer::run()
     }
     if (tls.joinable())
         tls.join();
-    m_releaseWatch->stop();
     const std::lock_guard lock(m_stateMutex);
     m_serving = false;
     return served;

@@ -16,7 +16,6 @@ class Server;
 namespace server {
 
 struct ServerContext;
-class ReleaseWatch;
 class RouteTable;
 
 // Each open event stream holds a worker thread for as long as it lasts, so their number is
@@ -28,8 +27,10 @@ public:
     // Lists every route and what writes set off.
     using RouteRegistration = void (*)(RouteTable &routes, const ServerOptions &options);
 
-    // context outlives the server.
-    HttpServer(ServerOptions options, ServerContext &context, RouteRegistration registerRoutes);
+    // context outlives the server. The TLS listener, when the options ask for one, serves the
+    // routes `registerTlsRoutes` lists.
+    HttpServer(ServerOptions options, ServerContext &context, RouteRegistration registerRoutes,
+               RouteRegistration registerTlsRoutes);
     ~HttpServer();
 
     HttpServer(const HttpServer &) = delete;
@@ -46,8 +47,8 @@ public:
     // "https://H:N" of the TLS listener; empty without one.
     [[nodiscard]] QString tlsUrl() const;
 
-    // Serves on the calling thread until stop() (the TLS listener and the releases' watch on
-    // threads of their own); returns false when serving failed.
+    // Serves on the calling thread until stop() (the TLS listener on a thread of its own);
+    // returns false when serving failed.
     bool run();
 
     // Safe from any thread, also before run() has started or after it returned. Also ends open
@@ -61,7 +62,6 @@ private:
     int m_port = 0;
     std::unique_ptr<httplib::Server> m_tls;
     int m_tlsPort = 0;
-    std::unique_ptr<ReleaseWatch> m_releaseWatch;
 
     std::mutex m_stateMutex;
     bool m_stopRequested = false;

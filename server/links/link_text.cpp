@@ -1,7 +1,7 @@
 #include "server/links/link_text.h"
 
 #include "server/links/item_kinds.h"
-#include "server/notes/note_plain_text.h"
+#include "server/text/note_plain_text.h"
 #include "server/store/database.h"
 
 #include <set>

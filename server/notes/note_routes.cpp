@@ -6,7 +6,7 @@
 #include "server/http/version_routes.h"
 #include "server/links/link_upkeep.h"
 #include "server/notes/note_records.h"
-#include "server/notes/note_plain_text.h"
+#include "server/text/note_plain_text.h"
 #include "server/notes/note_versions.h"
 #include "server/store/record_values.h"
 #include "server/users/user_records.h"

@@ -19,7 +19,7 @@ protected:
     QAbstractButton *switchIn(const QString &row)
     {
         QWidget *found = nullptr;
-        waitUntil([&] {
+        const bool shown = waitUntil([&] {
             found = findWhere([&](QWidget *w) {
                 if (!w->inherits("theme::Switch"))
                     return false;
@@ -31,6 +31,8 @@ protected:
             });
             return found != nullptr;
         });
+        // Said here, by its name, rather than as a null click further on.
+        EXPECT_TRUE(shown) << "no switch in " << row.toStdString();
         return qobject_cast<QAbstractButton *>(found);
     }
 };

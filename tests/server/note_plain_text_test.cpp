@@ -1,6 +1,6 @@
 // The plain text the server derives from a note's block document, over the case table the
 // client's own reader is held to.
-#include "server/notes/note_plain_text.h"
+#include "server/text/note_plain_text.h"
 #include "toolkit/json/json.h"
 
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "app/core/repositories/version_page.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 #include <QCoroTask>
 #include <QStringList>

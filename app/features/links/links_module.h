@@ -16,3 +16,7 @@ void registerModule();
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/links/state/link_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/links/ui/aliases_section.h"
+#endif

@@ -1,11 +1,13 @@
 #include "app/features/quick_add/quick_add_module.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/settings/ui/settings_rows.h"
 #include "app/core/session/user_data_units.h"
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/capture_bar.h"
+#include "app/features/quick_add/ui/mention_text_field.h"
 #include "app/features/quick_add/ui/quick_add_settings_page.h"
 #include "app/features/quick_add/ui/title_reading_section.h"
 #include "app/shell/settings_host/settings_host.h"
@@ -22,6 +24,17 @@ void registerModule()
     session::registerUserDataUnit(40, composerDraftStore);
     session::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
     session::registerUserDataUnit(42, titleParsingEnabledProvider);
+    // Notes fields of the pages below this feature: mentions only, several lines.
+    mention_text::registerMentionFieldMaker([](toolkit::state::Container &container,
+                                               mention_text::MentionFieldSettings settings, QWidget *parent) {
+        quick_add_ui::MentionTextField::Settings field;
+        field.hint = std::move(settings.hint);
+        field.style = settings.style;
+        field.minLines = settings.minLines;
+        field.maxLines = settings.maxLines;
+        field.onChanged = std::move(settings.onChanged);
+        return new quick_add_ui::MentionTextField(container, std::move(field), parent);
+    });
     using namespace toolkit::router;
     addRoute(Route::page(RoutePattern(QStringLiteral("/settings/quick-add")), PageKind::instant,
                          [](const RouteState &) -> QWidget * {

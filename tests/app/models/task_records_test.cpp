@@ -1,4 +1,5 @@
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 #include "tests/app/models/record_checks.h"
 

@@ -9,6 +9,7 @@
 #include "app/components/schedule/ui/time_dial.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/today.h"
 

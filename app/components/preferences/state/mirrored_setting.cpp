@@ -3,7 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "app/core/sync/sync_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "toolkit/async/stack_trace.h"

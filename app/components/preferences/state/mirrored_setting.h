@@ -14,7 +14,8 @@
 // and may declare
 //   static void followed(const Ref &, const Value &now): whenever the state changes;
 //   static void accepted(const Ref &, const Value &before, const Value &now): a change that
-//       stands (or, device only, a changed value);
+//       stands (or, device only, a changed value); a QCoro::Task<> it returns is awaited by set;
+//   static bool takes(const Value &): false for a value the row ignores (set changes nothing);
 //   static constexpr const char *kRevertLine: the revert's mirror-failure line;
 //   static constexpr const char *kPath: the server's map, "/users/me/preferences" otherwise;
 //   static constexpr const char *kSyncFailure: the refusal's words after the tag, "Server sync
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace preferences {
@@ -259,6 +261,8 @@ private:
     // The system's own state (deviceFirst); none, logged, when it cannot be read.
     std::optional<Value> readDevice();
     QCoro::Task<> loadServer();
+    // The row's accepted(), awaited when it is a task.
+    QCoro::Task<> follow(Value before, Value now);
 
     storage::MirroredConfig m_mirror;
     // Set while a refusal is being taken back, so its mirror write logs the revert line.
@@ -411,16 +415,33 @@ QCoro::Task<> MirroredSetting<Row>::loadServer()
 }
 
 template<class Row>
+QCoro::Task<> MirroredSetting<Row>::follow(Value before, Value now)
+{
+    if constexpr (requires { Row::accepted(this->ref(), before, now); }) {
+        if constexpr (std::is_same_v<decltype(Row::accepted(this->ref(), before, now)), QCoro::Task<>>) {
+            auto following = Row::accepted(this->ref(), before, now);
+            co_await std::move(following);
+        } else {
+            Row::accepted(this->ref(), before, now);
+        }
+    }
+}
+
+template<class Row>
 QCoro::Task<> MirroredSetting<Row>::set(Value value, Json changes)
 {
+    if constexpr (requires { Row::takes(value); })
+        if (!Row::takes(value))
+            co_return;
     const auto guard = this->lifetime();
     const Value before = this->state();
     if constexpr (Row::kSet == SettingSet::device) {
         show(value);
         writeMirror(value, cacheWriteLine());
-        if constexpr (requires { Row::accepted(this->ref(), before, value); })
-            if (before != value)
-                Row::accepted(this->ref(), before, value);
+        if (before != value) {
+            auto following = follow(before, value);
+            co_await std::move(following);
+        }
         co_return;
     } else {
         if constexpr (Row::kSet == SettingSet::deviceFirst) {
@@ -450,8 +471,8 @@ QCoro::Task<> MirroredSetting<Row>::set(Value value, Json changes)
                 });
         }
         if (kept) {
-            if constexpr (requires { Row::accepted(this->ref(), before, value); })
-                Row::accepted(this->ref(), before, value);
+            auto following = follow(before, value);
+            co_await std::move(following);
             co_return;
         }
         detail::showSaveFailed(this->ref(), [this, value, changes, guard] {

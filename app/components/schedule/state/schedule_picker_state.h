@@ -5,6 +5,7 @@
 // the caller keeps changes under it. Reading the inputs reports nothing.
 
 #include "app/components/schedule/state/schedule_change.h"
+#include "app/models/task_changes.h"
 
 #include "toolkit/async/lifetime.h"
 

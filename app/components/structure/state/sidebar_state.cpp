@@ -1,6 +1,6 @@
 #include "app/components/structure/state/sidebar_state.h"
 
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "toolkit/log/log.h"
 
 namespace structure {

@@ -214,7 +214,7 @@ QCoro::Task<> ChatResultInvalidator::invalidate(std::optional<QString> resultTyp
     if (!resultType)
         co_return;
     const std::string type = resultType->toStdString();
-    const ChatResultSpec *shape = chatResultSpecFor(std::string_view(type));
+    const ChatResultType *shape = chatResultTypeFor(std::string_view(type));
     if (!shape)
         co_return;
     core::sync::CollectionSet collections = resultRefreshes(*shape);

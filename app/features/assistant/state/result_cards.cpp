@@ -65,12 +65,12 @@ QString viewText(std::string_view text)
 
 } // namespace
 
-std::optional<cards::EntityCard> resultEntityCard(const Json &item, const ChatResultSpec &spec,
+std::optional<cards::EntityCard> resultEntityCard(const Json &item, const ChatResultType &entry,
                                                   const cards::CardContext &context)
 {
-    if (!spec.entityKind)
+    if (!entry.entityKind)
         return std::nullopt;
-    switch (*spec.entityKind) {
+    switch (*entry.entityKind) {
     case ChatEntityKind::task:
         try {
             return cards::taskEntityCard(models::fromJson<models::Task>(item), context);
@@ -89,7 +89,7 @@ std::optional<cards::EntityCard> resultEntityCard(const Json &item, const ChatRe
     case ChatEntityKind::event: return cards::eventEntityCard(item, context);
     case ChatEntityKind::goal: return cards::goalEntityCard(item, context);
     case ChatEntityKind::memory: return knowledgeChangeCard(item, context.colors);
-    case ChatEntityKind::reference: return referenceCard(item, viewText(spec.referenceType), context);
+    case ChatEntityKind::reference: return referenceCard(item, viewText(entry.referenceType), context);
     case ChatEntityKind::weather: return std::nullopt;
     }
     return std::nullopt;

@@ -15,7 +15,7 @@ namespace assistant {
 
 // The card of one item by the entry's kind: tasks and notes read as records (a reference row when
 // they do not); none for weather, or a reference without a title.
-[[nodiscard]] std::optional<cards::EntityCard> resultEntityCard(const Json &item, const ChatResultSpec &spec,
+[[nodiscard]] std::optional<cards::EntityCard> resultEntityCard(const Json &item, const ChatResultType &entry,
                                                                 const cards::CardContext &context);
 
 // One remembered fact: its subject, content and category, and what it used to say.

@@ -17,7 +17,7 @@ using Refreshes = std::array<std::string_view, 4>;
 
 struct Row {
     std::string_view type;
-    ChatResultSpec spec;
+    ChatResultType entry;
 };
 
 constexpr Row list(std::string_view type, std::string_view payload, ChatEntityKind kind, std::string_view noun,
@@ -207,20 +207,20 @@ const Json *resultMember(const Json &object, std::string_view key)
     return object.is_object() ? toolkit::json::member(object, key) : nullptr;
 }
 
-const ChatResultSpec *chatResultSpecFor(std::string_view resultType)
+const ChatResultType *chatResultTypeFor(std::string_view resultType)
 {
     for (const Row &row : kRegistry)
         if (row.type == resultType)
-            return &row.spec;
+            return &row.entry;
     return nullptr;
 }
 
-const ChatResultSpec *chatResultSpecFor(const Json &result)
+const ChatResultType *chatResultTypeFor(const Json &result)
 {
     const Json *type = resultMember(result, "result_type");
     if (!type || !type->is_string())
         return nullptr;
-    return chatResultSpecFor(std::string_view(type->get_ref<const std::string &>()));
+    return chatResultTypeFor(std::string_view(type->get_ref<const std::string &>()));
 }
 
 QList<std::string_view> chatResultTypes()
@@ -231,10 +231,10 @@ QList<std::string_view> chatResultTypes()
     return types;
 }
 
-core::sync::CollectionSet resultRefreshes(const ChatResultSpec &spec)
+core::sync::CollectionSet resultRefreshes(const ChatResultType &entry)
 {
     core::sync::CollectionSet set;
-    for (const std::string_view name : spec.refreshes)
+    for (const std::string_view name : entry.refreshes)
         if (!name.empty())
             set.insert(core::sync::RefreshCollection(textOfView(name)));
     return set;
@@ -250,35 +250,35 @@ std::optional<QString> textAt(const Json &object, std::string_view key)
     return textOf(resultMember(object, key));
 }
 
-const Json *resultPayload(const Json &result, const ChatResultSpec &spec)
+const Json *resultPayload(const Json &result, const ChatResultType &entry)
 {
-    if (spec.payloadKey.empty())
+    if (entry.payloadKey.empty())
         return &result;
-    return resultMember(result, spec.payloadKey);
+    return resultMember(result, entry.payloadKey);
 }
 
-const Json *resultItem(const Json &result, const ChatResultSpec &spec)
+const Json *resultItem(const Json &result, const ChatResultType &entry)
 {
-    if (spec.payloadKey.empty())
+    if (entry.payloadKey.empty())
         return &result;
-    const Json *item = resultMember(result, spec.payloadKey);
+    const Json *item = resultMember(result, entry.payloadKey);
     return item && item->is_object() ? item : nullptr;
 }
 
-bool isShowableItem(const Json &item, const ChatResultSpec &spec)
+bool isShowableItem(const Json &item, const ChatResultType &entry)
 {
-    if (spec.entityKind != ChatEntityKind::reference)
+    if (entry.entityKind != ChatEntityKind::reference)
         return true;
     return textAt(item, "title") || textAt(item, "name");
 }
 
-QList<const Json *> showableItems(const Json *payload, const ChatResultSpec &spec)
+QList<const Json *> showableItems(const Json *payload, const ChatResultType &entry)
 {
     QList<const Json *> items;
     if (!payload || !payload->is_array())
         return items;
     for (const Json &element : *payload)
-        if (element.is_object() && isShowableItem(element, spec))
+        if (element.is_object() && isShowableItem(element, entry))
             items.append(&element);
     return items;
 }
@@ -334,53 +334,53 @@ QList<models::EntityVersion> readVersions(const Json *payload, int limit)
     return versions;
 }
 
-QString resultItemNoun(const ChatResultSpec &spec, qint64 count)
+QString resultItemNoun(const ChatResultType &entry, qint64 count)
 {
-    const QString noun = spec.itemNoun.empty() ? QStringLiteral("result") : textOfView(spec.itemNoun);
+    const QString noun = entry.itemNoun.empty() ? QStringLiteral("result") : textOfView(entry.itemNoun);
     if (count == 1)
         return noun;
-    if (!spec.itemNounPlural.empty())
-        return textOfView(spec.itemNounPlural);
+    if (!entry.itemNounPlural.empty())
+        return textOfView(entry.itemNounPlural);
     return noun + QLatin1Char('s');
 }
 
-QString resultCountText(const Json &result, const ChatResultSpec &spec)
+QString resultCountText(const Json &result, const ChatResultType &entry)
 {
     qint64 count = 0;
     if (const std::optional<qint64> given = integerOf(resultMember(result, "count"))) {
         count = *given;
-    } else if (const Json *payload = resultPayload(result, spec); payload && payload->is_array()) {
+    } else if (const Json *payload = resultPayload(result, entry); payload && payload->is_array()) {
         count = qint64(payload->size());
     }
     QString filter;
     if (const std::optional<QString> text = textAt(result, "filter"); text && *text != QLatin1String("all"))
         filter = *text + QLatin1Char(' ');
     if (count != 0)
-        return overlay::formatThousands(count) + QLatin1Char(' ') + filter + resultItemNoun(spec, count)
+        return overlay::formatThousands(count) + QLatin1Char(' ') + filter + resultItemNoun(entry, count)
                + QStringLiteral(" found");
-    return QStringLiteral("No ") + filter + resultItemNoun(spec, 0) + QStringLiteral(" found");
+    return QStringLiteral("No ") + filter + resultItemNoun(entry, 0) + QStringLiteral(" found");
 }
 
 bool resultHasDetails(const Json &result)
 {
-    const ChatResultSpec *spec = chatResultSpecFor(result);
-    if (!spec)
+    const ChatResultType *entry = chatResultTypeFor(result);
+    if (!entry)
         return false;
-    switch (spec->shape) {
+    switch (entry->shape) {
     case ChatResultShape::list:
-        return !showableItems(resultPayload(result, *spec), *spec).isEmpty();
+        return !showableItems(resultPayload(result, *entry), *entry).isEmpty();
     case ChatResultShape::single: {
-        const Json *item = resultItem(result, *spec);
+        const Json *item = resultItem(result, *entry);
         if (!item)
             return false;
-        if (spec->entityKind == ChatEntityKind::weather)
+        if (entry->entityKind == ChatEntityKind::weather)
             return resultMember(*item, "current_temp") != nullptr;
-        return isShowableItem(*item, *spec);
+        return isShowableItem(*item, *entry);
     }
     case ChatResultShape::figures:
-        return !readFigures(resultPayload(result, *spec)).isEmpty();
+        return !readFigures(resultPayload(result, *entry)).isEmpty();
     case ChatResultShape::versions:
-        return !readVersions(resultPayload(result, *spec), 1).isEmpty();
+        return !readVersions(resultPayload(result, *entry), 1).isEmpty();
     case ChatResultShape::confirmation:
         return false;
     }

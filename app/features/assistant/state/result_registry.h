@@ -25,7 +25,7 @@ namespace assistant {
 using toolkit::json::Json;
 
 // One entry of the registry; texts are empty where the entry has none.
-struct ChatResultSpec {
+struct ChatResultType {
     models::ChatResultShape shape = models::ChatResultShape::single;
     std::string_view payloadKey; // empty: the result object itself
     std::optional<models::ChatEntityKind> entityKind;
@@ -38,22 +38,22 @@ struct ChatResultSpec {
 };
 
 // The entry of a result type, or null; a result object without a "result_type" text has none.
-[[nodiscard]] const ChatResultSpec *chatResultSpecFor(std::string_view resultType);
-[[nodiscard]] const ChatResultSpec *chatResultSpecFor(const Json &result);
+[[nodiscard]] const ChatResultType *chatResultTypeFor(std::string_view resultType);
+[[nodiscard]] const ChatResultType *chatResultTypeFor(const Json &result);
 // Every result type the registry knows, in its order.
 [[nodiscard]] QList<std::string_view> chatResultTypes();
 // The entry's refreshes as collections, in the table's order.
-[[nodiscard]] core::sync::CollectionSet resultRefreshes(const ChatResultSpec &spec);
+[[nodiscard]] core::sync::CollectionSet resultRefreshes(const ChatResultType &entry);
 
 // The value under the entry's payload key (null when it is missing), or the result itself.
-[[nodiscard]] const Json *resultPayload(const Json &result, const ChatResultSpec &spec);
+[[nodiscard]] const Json *resultPayload(const Json &result, const ChatResultType &entry);
 // The single item: the result itself without a payload key, else the payload when it is an
 // object, else null.
-[[nodiscard]] const Json *resultItem(const Json &result, const ChatResultSpec &spec);
+[[nodiscard]] const Json *resultItem(const Json &result, const ChatResultType &entry);
 // A reference item needs a "title" or "name" text; an item of any other kind always shows.
-[[nodiscard]] bool isShowableItem(const Json &item, const ChatResultSpec &spec);
+[[nodiscard]] bool isShowableItem(const Json &item, const ChatResultType &entry);
 // The objects of a list payload that show, in order; anything but a list gives none.
-[[nodiscard]] QList<const Json *> showableItems(const Json *payload, const ChatResultSpec &spec);
+[[nodiscard]] QList<const Json *> showableItems(const Json *payload, const ChatResultType &entry);
 
 // The member of an object; null for a missing key, a JSON null, or a value that is no object.
 [[nodiscard]] const Json *resultMember(const Json &object, std::string_view key);
@@ -85,9 +85,9 @@ struct FiguresRecord {
 [[nodiscard]] QList<models::EntityVersion> readVersions(const Json *payload, int limit);
 
 // "3 tasks found", "12 overdue tasks found", "No tasks found".
-[[nodiscard]] QString resultCountText(const Json &result, const ChatResultSpec &spec);
+[[nodiscard]] QString resultCountText(const Json &result, const ChatResultType &entry);
 // The noun for a count: the singular for 1, else the plural ("result" without a noun).
-[[nodiscard]] QString resultItemNoun(const ChatResultSpec &spec, qint64 count);
+[[nodiscard]] QString resultItemNoun(const ChatResultType &entry, qint64 count);
 
 // A key as words ("is_overdue" reads "Overdue"), as the reference rows' chips read it too.
 [[nodiscard]] QString humanizeKey(const QString &key);

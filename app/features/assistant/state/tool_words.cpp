@@ -233,28 +233,28 @@ QString toolResultSummary(const Json *result)
     const std::optional<QString> type = textAt(*result, "result_type");
     if (type == QLatin1String("error") || type == QLatin1String("validation_error"))
         return textAt(*result, "error").value_or(kDidNotGoThrough);
-    const ChatResultSpec *spec = chatResultSpecFor(*result);
-    if (!spec)
+    const ChatResultType *entry = chatResultTypeFor(*result);
+    if (!entry)
         return messageOr(*result, kDone);
-    const QString cardTitle = text(spec->cardTitle);
-    switch (spec->shape) {
+    const QString cardTitle = text(entry->cardTitle);
+    switch (entry->shape) {
     case ChatResultShape::list:
-        return resultCountText(*result, *spec);
+        return resultCountText(*result, *entry);
     case ChatResultShape::single:
-        if (spec->entityKind == models::ChatEntityKind::weather) {
+        if (entry->entityKind == models::ChatEntityKind::weather) {
             const std::optional<QString> location = textAt(*result, "location");
             return location ? QStringLiteral("Weather for ") + *location : QStringLiteral("Weather");
         }
         return messageOr(*result, cardTitle.isEmpty() ? kDone : cardTitle);
     case ChatResultShape::figures: {
-        QString line = !readFigures(resultPayload(*result, *spec)).isEmpty() ? cardTitle : messageOr(*result, cardTitle);
+        QString line = !readFigures(resultPayload(*result, *entry)).isEmpty() ? cardTitle : messageOr(*result, cardTitle);
         return line.isEmpty() ? kDone : line;
     }
     case ChatResultShape::versions:
-        if (readVersions(resultPayload(*result, *spec), 1).isEmpty())
+        if (readVersions(resultPayload(*result, *entry), 1).isEmpty())
             if (const std::optional<QString> message = textAt(*result, "message"))
                 return *message;
-        return resultCountText(*result, *spec);
+        return resultCountText(*result, *entry);
     case ChatResultShape::confirmation:
         return messageOr(*result, cardTitle.isEmpty() ? kDone : cardTitle);
     }

@@ -405,48 +405,48 @@ ChatResultView::ChatResultView(const Json *result, cards::CardOpenHandler onOpen
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const ChatResultSpec *spec = result ? chatResultSpecFor(*result) : nullptr;
-    if (!spec)
+    const ChatResultType *entry = result ? chatResultTypeFor(*result) : nullptr;
+    if (!entry)
         return;
     // One entity row: its card on the card frame, built against the palette where it shows.
     const auto entityRow = [&](const Json &item) -> QWidget * {
-        if (spec->entityKind == models::ChatEntityKind::weather)
+        if (entry->entityKind == models::ChatEntityKind::weather)
             return new WeatherResultCard(item);
-        if (spec->entityKind == models::ChatEntityKind::memory)
+        if (entry->entityKind == models::ChatEntityKind::memory)
             return new KnowledgeChangeCard(item);
         const cards::CardContext probe{theme::appColorsOf(this), toolkit::time::clock().now()};
-        if (!resultEntityCard(item, *spec, probe))
+        if (!resultEntityCard(item, *entry, probe))
             return nullptr;
         return new cards::EntityCardView(
-            cards::CardSource([item, spec](const cards::CardContext &context) {
-                return resultEntityCard(item, *spec, context).value_or(cards::EntityCard{});
+            cards::CardSource([item, entry](const cards::CardContext &context) {
+                return resultEntityCard(item, *entry, context).value_or(cards::EntityCard{});
             }),
             onOpen);
     };
-    switch (spec->shape) {
+    switch (entry->shape) {
     case models::ChatResultShape::list: {
-        const QList<const Json *> items = showableItems(resultPayload(*result, *spec), *spec);
+        const QList<const Json *> items = showableItems(resultPayload(*result, *entry), *entry);
         for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), kShownResultItems); ++i)
             if (QWidget *row = entityRow(*items.at(i)))
                 add(row);
         const qint64 hidden = qint64(items.size()) - kShownResultItems;
         if (hidden > 0 && !m_parts.isEmpty())
-            add(new ResultMoreLine(moreItemsText(hidden, resultItemNoun(*spec, hidden))));
+            add(new ResultMoreLine(moreItemsText(hidden, resultItemNoun(*entry, hidden))));
         break;
     }
     case models::ChatResultShape::single:
-        if (const Json *item = resultItem(*result, *spec); item && isShowableItem(*item, *spec))
+        if (const Json *item = resultItem(*result, *entry); item && isShowableItem(*item, *entry))
             if (QWidget *row = entityRow(*item))
                 add(row);
         break;
     case models::ChatResultShape::figures: {
-        const QList<FiguresRecord> records = readFigures(resultPayload(*result, *spec));
+        const QList<FiguresRecord> records = readFigures(resultPayload(*result, *entry));
         if (!records.isEmpty())
             add(new FiguresResultList(records));
         break;
     }
     case models::ChatResultShape::versions: {
-        const Json *payload = resultPayload(*result, *spec);
+        const Json *payload = resultPayload(*result, *entry);
         const QList<models::EntityVersion> versions = readVersions(payload, kShownResultItems);
         qint64 total = 0;
         if (payload && payload->is_array())

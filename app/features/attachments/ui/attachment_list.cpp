@@ -3,6 +3,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/activation.h"
 #include "app/components/interaction/ui/delayed_tooltip.h"
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/ui/glyphs.h"
@@ -104,51 +105,38 @@ private:
     AttachmentList::Part m_part;
 };
 
-class ListAccessible final : public QAccessibleWidget {
+// Each row, then its menu button where it has one.
+class ListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit ListAccessible(AttachmentList *list) : QAccessibleWidget(list, QAccessible::List) {}
-    int childCount() const override
-    {
-        int count = 0;
-        for (int row = 0; row < list()->count(); ++row)
-            count += list()->menuRect(row) ? 2 : 1;
-        return count;
-    }
-    QAccessibleInterface *child(int index) const override
-    {
-        for (int row = 0; row < list()->count(); ++row) {
-            if (index == 0)
-                return cached(row, AttachmentList::Part::row);
-            --index;
-            if (list()->menuRect(row)) {
-                if (index == 0)
-                    return cached(row, AttachmentList::Part::menu);
-                --index;
-            }
-        }
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        return list()->hasFocus() && list()->currentRow() >= 0 ? cached(list()->currentRow(), AttachmentList::Part::row)
-                                                               : nullptr;
-    }
+    explicit ListAccessible(AttachmentList *list) : KeyedListAccessible(list) {}
 
 private:
     AttachmentList *list() const { return static_cast<AttachmentList *>(widget()); }
-    QAccessibleInterface *cached(int row, AttachmentList::Part part) const
+    static QString keyOf(int row, AttachmentList::Part part)
     {
-        const bool menu = part == AttachmentList::Part::menu;
-        return m_children.get(row * 2 + (menu ? 1 : 0), [&] { return new RowPartAccessible(list(), row, part); });
+        return (part == AttachmentList::Part::menu ? QStringLiteral("menu ") : QStringLiteral("row ")) + QString::number(row);
     }
-    mutable interaction::PaintedChildren<int> m_children;
+    QStringList rowKeys() const override
+    {
+        QStringList keys;
+        for (int row = 0; row < list()->count(); ++row) {
+            keys << keyOf(row, AttachmentList::Part::row);
+            if (list()->menuRect(row))
+                keys << keyOf(row, AttachmentList::Part::menu);
+        }
+        return keys;
+    }
+    QString currentKey() const override
+    {
+        const int current = list()->currentRow();
+        return list()->hasFocus() && current >= 0 ? keyOf(current, AttachmentList::Part::row) : QString();
+    }
+    QAccessibleInterface *makeRow(const QString &key) const override
+    {
+        const bool menu = key.startsWith(QLatin1String("menu "));
+        const int row = key.section(u' ', 1).toInt();
+        return new RowPartAccessible(list(), row, menu ? AttachmentList::Part::menu : AttachmentList::Part::row);
+    }
 };
 
 QAccessibleInterface *listAccessibleFactory(const QString &className, QObject *object)

@@ -1,7 +1,7 @@
 #include "app/features/calendar/state/dismissed_events.h"
 
 #include "app/core/services/timezone_service.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "app/features/task_views/task_views_module.h"
 #include "toolkit/log/log.h"
 

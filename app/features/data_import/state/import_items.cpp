@@ -1,4 +1,5 @@
 #include "app/features/data_import/state/import_items.h"
+#include "app/models/task_changes.h"
 
 #include <QCryptographicHash>
 

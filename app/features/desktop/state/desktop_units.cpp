@@ -9,39 +9,21 @@ namespace desktop {
 namespace ts = toolkit::state;
 
 template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
-HotkeyPreset HotkeyBindingNotifier<Key, Presets>::build()
+QCoro::Task<> HotkeyBindingRow<Key, Presets>::accepted(const ts::Ref &, const HotkeyPreset &, const HotkeyPreset &now)
 {
-    // No stored index, or one that cannot be read, gives the first preset.
-    const qint64 index = preferences::readInt(core::sync::preferencesOrNull(ref(), true), QString::fromLatin1(Key), -1);
-    return hotkeyPresetAt(index, Presets());
+    QuickCaptureService *capture = QuickCaptureService::current();
+    if (!capture)
+        co_return;
+    // The preset is copied before the first wait: the caller's may be gone by then.
+    const HotkeyPreset preset = now;
+    if (Key == kScratchPadHotkeyPresetKey)
+        co_await capture->updateScratchPadHotkey(preset);
+    else
+        co_await capture->updateCreateTaskHotkey(preset);
 }
 
-template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
-QCoro::Task<> HotkeyBindingNotifier<Key, Presets>::set(HotkeyPreset preset)
-{
-    const std::optional<qsizetype> index = hotkeyPresetIndex(preset, Presets());
-    if (!index)
-        co_return;
-    const QString key = QString::fromLatin1(Key);
-    setState(Presets().at(*index));
-    try {
-        if (const auto store = ref().read(core::sync::sharedPreferencesProvider))
-            store->setInt(key, *index);
-    } catch (const std::exception &error) {
-        appLog(QStringLiteral("[DesktopProviders] Failed to save preset index for ") + key + QStringLiteral(": ")
-               + QString::fromUtf8(error.what()));
-        co_return;
-    }
-    if (QuickCaptureService *capture = QuickCaptureService::current()) {
-        if (Key == kScratchPadHotkeyPresetKey)
-            co_await capture->updateScratchPadHotkey(Presets().at(*index));
-        else
-            co_await capture->updateCreateTaskHotkey(Presets().at(*index));
-    }
-}
-
-template class HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
-template class HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
+template struct HotkeyBindingRow<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
+template struct HotkeyBindingRow<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
 
 const ts::NotifierUnit<RequestCounter> quickAddTaskTriggerProvider(
     QStringLiteral("quickAddTaskTriggerProvider"), ts::Life::Kept);

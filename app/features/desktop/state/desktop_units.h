@@ -5,7 +5,7 @@
 
 #include "app/components/preferences/state/mirrored_setting.h"
 #include "app/core/platform/launch_at_startup.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "toolkit/state/state.h"
 
@@ -30,16 +30,37 @@ protected:
     bool build() override { return false; }
 };
 
-// The preset whose index is stored under the key; the first preset otherwise.
-template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
-class HotkeyBindingNotifier final : public toolkit::state::Notifier<HotkeyPreset> {
-public:
-    // One of the list's presets: shown at once, its index stored, and registered with the
-    // system while quick capture runs. Any other preset is ignored.
-    QCoro::Task<> set(HotkeyPreset preset);
+// A preset kept on this device as its index in its list; no stored index, or one that cannot be
+// read, gives the first preset.
+template<const QList<HotkeyPreset> &(*Presets)()>
+struct HotkeyPresetCodec {
+    using Value = HotkeyPreset;
+    static Value readMirror(toolkit::prefs::PreferenceStore *store, const QString &key, const Value &)
+    {
+        return hotkeyPresetAt(preferences::readInt(store, key, -1), Presets());
+    }
+    static void writeMirror(toolkit::prefs::PreferenceStore &store, const QString &key, const Value &value)
+    {
+        if (const std::optional<qsizetype> index = hotkeyPresetIndex(value, Presets()))
+            store.setInt(key, *index);
+    }
+    static toolkit::json::Json toServer(const Value &) { return {}; }
+};
 
-protected:
-    HotkeyPreset build() override;
+// A global shortcut: one of the list's presets (any other is ignored), shown at once, its index
+// stored, and registered with the system while quick capture runs.
+template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
+struct HotkeyBindingRow {
+    using Codec = HotkeyPresetCodec<Presets>;
+    static constexpr const char *kLocalKey = Key;
+    static constexpr const char *kServerKey = nullptr;
+    static constexpr const char *kTag = "DesktopProviders";
+    static constexpr auto kBuild = preferences::SettingBuild::mirrorOnly;
+    static constexpr auto kLoad = preferences::SettingLoad::none;
+    static constexpr auto kSet = preferences::SettingSet::device;
+    static HotkeyPreset defaultValue() { return Presets().first(); }
+    static bool takes(const HotkeyPreset &preset) { return hotkeyPresetIndex(preset, Presets()).has_value(); }
+    static QCoro::Task<> accepted(const toolkit::state::Ref &ref, const HotkeyPreset &before, const HotkeyPreset &now);
 };
 
 // What the hotkey service last published; both false until its first registration finished.
@@ -95,8 +116,10 @@ struct LaunchAtStartupRow {
     static void writeDevice(const toolkit::state::Ref &ref, bool enabled);
 };
 
-using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
-using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
+using ScratchPadBindingNotifier =
+    preferences::MirroredSetting<HotkeyBindingRow<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>>;
+using CreateTaskBindingNotifier =
+    preferences::MirroredSetting<HotkeyBindingRow<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>>;
 using SystemTrayEnabledNotifier = preferences::MirroredSetting<SystemTrayRow>;
 using LaunchAtStartupNotifier = preferences::MirroredSetting<LaunchAtStartupRow>;
 using CompletionSoundsNotifier = preferences::MirroredSetting<CompletionSoundsRow>;

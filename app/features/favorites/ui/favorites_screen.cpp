@@ -241,18 +241,18 @@ void FavoritesScreen::moveFavorite(int from, int to)
     FavoritesNotifier &store = m_container.notifier(favoritesProvider);
     const QList<Favorite> ordered = movedFavorites(store.current(), m_items, from, to);
     toolkit::async::runDetached(
-        [](ts::Container &container, QList<Favorite> ordered) -> QCoro::Task<> {
+        [](ts::Container &container, toolkit::async::Lifetime::Guard shown, QList<Favorite> ordered) -> QCoro::Task<> {
             FavoritesNotifier &store = container.notifier(favoritesProvider);
-            // The window's units, and the container with them, may be gone by the reply.
-            const auto alive = store.lifetime();
             try {
                 auto reordering = store.reorder(std::move(ordered));
                 co_await std::move(reordering);
             } catch (...) {
-                if (alive)
+                // The page's container may be gone by the reply while the store it reached lives
+                // on: the page's own guard says whether the container still is.
+                if (shown)
                     feedback::showOperationError(container, std::current_exception());
             }
-        }(m_container, ordered),
+        }(m_container, m_lifetime.guard(), ordered),
         QStringLiteral("[FavoritesScreen] reorder"));
 }
 

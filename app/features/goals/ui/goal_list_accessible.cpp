@@ -1,5 +1,6 @@
 #include "app/features/goals/ui/goal_list_accessible.h"
 
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/goals/state/goal_values.h"
 #include "app/features/goals/ui/goal_card_grid.h"
@@ -233,54 +234,13 @@ QAccessibleInterface *PartAccessible::parent() const
 }
 
 // The goal rows, each a list item; the "COMPLETED" header and the summary are not rows.
-class ListAccessible final : public QAccessibleWidget {
+class ListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit ListAccessible(Owner *view) : QAccessibleWidget(view, QAccessible::List) {}
-    ~ListAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(rowKeys().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QStringList keys = rowKeys();
-        if (index < 0 || index >= keys.size())
-            return nullptr;
-        auto it = m_rows.find(keys[index]);
-        if (it == m_rows.end())
-            it = m_rows.insert(keys[index],
-                               QAccessible::registerAccessibleInterface(new RowAccessible(list(), keys[index])));
-        return QAccessible::accessibleInterface(*it);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
-                return c;
-        return QAccessibleWidget::childAt(x, y);
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        const QList<GoalListRow> &rows = rowsOf(list());
-        const int current = currentRowOf(list());
-        if (current < 0 || current >= rows.size() || rows.at(current).kind != GoalListRow::Kind::goal)
-            return nullptr;
-        const int at = int(rowKeys().indexOf(rows.at(current).goal.id));
-        return at >= 0 ? child(at) : nullptr;
-    }
+    explicit ListAccessible(Owner *view) : KeyedListAccessible(view) {}
 
 private:
     Owner *list() const { return static_cast<Owner *>(widget()); }
-    QStringList rowKeys() const
+    QStringList rowKeys() const override
     {
         QStringList keys;
         for (const GoalListRow &row : rowsOf(list()))
@@ -288,8 +248,15 @@ private:
                 keys << row.goal.id;
         return keys;
     }
-
-    mutable QHash<QString, QAccessible::Id> m_rows;
+    QString currentKey() const override
+    {
+        const QList<GoalListRow> &rows = rowsOf(list());
+        const int current = currentRowOf(list());
+        if (current < 0 || current >= rows.size() || rows.at(current).kind != GoalListRow::Kind::goal)
+            return QString();
+        return rows.at(current).goal.id;
+    }
+    QAccessibleInterface *makeRow(const QString &key) const override { return new RowAccessible(list(), key); }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)

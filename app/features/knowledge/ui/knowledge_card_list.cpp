@@ -1,6 +1,7 @@
 #include "app/features/knowledge/ui/knowledge_card_list.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -144,45 +145,33 @@ private:
     int m_card;
 };
 
-class CardListAccessible final : public QAccessibleWidget {
+// Each card's text, then its buttons.
+class CardListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit CardListAccessible(KnowledgeCardList *list) : QAccessibleWidget(list, QAccessible::List) {}
-    int childCount() const override
-    {
-        int count = 0;
-        for (int i = 0; i < list()->cards().size(); ++i)
-            count += 1 + list()->buttonCount(i);
-        return count;
-    }
-    QAccessibleInterface *child(int index) const override
-    {
-        for (int i = 0; i < list()->cards().size(); ++i) {
-            if (index == 0)
-                return cached(QStringLiteral("t%1").arg(i), [&] { return new CardTextAccessible(list(), i); });
-            --index;
-            if (index < list()->buttonCount(i))
-                return cached(QStringLiteral("b%1_%2").arg(i).arg(index),
-                              [&] { return new CardButtonAccessible(list(), i, index); });
-            index -= list()->buttonCount(i);
-        }
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
+    explicit CardListAccessible(KnowledgeCardList *list) : KeyedListAccessible(list) {}
+    // The cards hold no current one: focus is the list's own.
+    QAccessibleInterface *focusChild() const override { return QAccessibleWidget::focusChild(); }
 
 private:
     KnowledgeCardList *list() const { return static_cast<KnowledgeCardList *>(widget()); }
-    template<typename Make>
-    QAccessibleInterface *cached(const QString &key, Make make) const
+    QStringList rowKeys() const override
     {
-        return m_children.get(key, make);
+        QStringList keys;
+        for (int i = 0; i < list()->cards().size(); ++i) {
+            keys << QStringLiteral("text %1").arg(i);
+            for (int b = 0; b < list()->buttonCount(i); ++b)
+                keys << QStringLiteral("button %1 %2").arg(i).arg(b);
+        }
+        return keys;
     }
-    mutable interaction::PaintedChildren<QString> m_children;
+    QString currentKey() const override { return {}; }
+    QAccessibleInterface *makeRow(const QString &key) const override
+    {
+        const int card = key.section(u' ', 1, 1).toInt();
+        if (key.startsWith(QLatin1String("text ")))
+            return new CardTextAccessible(list(), card);
+        return new CardButtonAccessible(list(), card, key.section(u' ', 2, 2).toInt());
+    }
 };
 
 QAccessibleInterface *cardListAccessibleFactory(const QString &className, QObject *object)

@@ -15,6 +15,7 @@
 #include "app/features/panels/panels_module.h"
 #include "app/features/settings/settings_module.h"
 #include "app/features/task_lists/task_lists_module.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/today.h"
 
@@ -100,7 +101,9 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
         m_collapse = new controls::GlyphButton(char32_t(0xE246), 16,
                                                QStringLiteral("Collapse"), [this] {
                                                    interaction::haptics::impact();
-                                                   m_container.notifier(dailyNoteCollapsedProvider).set(!m_collapsed);
+                                                   toolkit::async::runDetached(
+                                                       m_container.notifier(dailyNoteCollapsedProvider).set(!m_collapsed),
+                                                       QStringLiteral("[DailyNoteCollapsed] set"));
                                                });
         m_collapse->setObjectName(QStringLiteral("dailyNoteCollapse"));
         m_collapse->setIconRole(&theme::AppColors::textMuted);

@@ -5,7 +5,7 @@
 // has text, is converted and today's is fetched; an edit less than a minute old puts that off
 // until editing has paused for a minute. Also the card's collapsed switch and two date texts.
 
-#include "app/core/sync/preference_switch.h"
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/models/note.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/clock.h"
@@ -51,9 +51,19 @@ private:
 
 extern const toolkit::state::AsyncNotifierUnit<DailyNoteNotifier> dailyNoteProvider;
 
-// The Today card's collapsed switch, kept in the local preferences.
+// The Today card's collapsed switch, this device's alone.
 inline constexpr char kDailyNoteCollapsedKey[] = "daily_note_collapsed";
-using DailyNoteCollapsed = core::sync::PreferenceSwitch<kDailyNoteCollapsedKey, false>;
+struct DailyNoteCollapsedRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kDailyNoteCollapsedKey;
+    static constexpr const char *kServerKey = nullptr;
+    static constexpr const char *kTag = "DailyNoteCollapsed";
+    static constexpr auto kBuild = preferences::SettingBuild::mirrorOnly;
+    static constexpr auto kLoad = preferences::SettingLoad::none;
+    static constexpr auto kSet = preferences::SettingSet::device;
+    static bool defaultValue() { return false; }
+};
+using DailyNoteCollapsed = preferences::MirroredSetting<DailyNoteCollapsedRow>;
 extern const toolkit::state::NotifierUnit<DailyNoteCollapsed> dailyNoteCollapsedProvider;
 
 // "just now", "12m ago", "3h ago", "4d ago", "2w ago".

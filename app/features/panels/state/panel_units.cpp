@@ -1,7 +1,7 @@
 #include "app/features/panels/state/panel_units.h"
 
 #include "app/components/structure/state/sidebar_state.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "app/features/assistant/assistant_module.h"
 #include "toolkit/log/log.h"
 

@@ -20,7 +20,10 @@ QCoro::Task<> openNewOrganizationDialog(QWidget *context, ts::Container &contain
 {
     interaction::haptics::impact();
     auto made = std::make_shared<std::optional<models::Organization>>();
-    QPointer<QWidget> shown(context);
+    // The state's guard says the container is still there; the anchor only whether the screen
+    // that asked still is.
+    const auto alive = container.notifier(organizationMutationsProvider).lifetime();
+    const QPointer<QWidget> shown(context);
     QCoro::Task<overlay::SurfaceResult> showing = overlay::showCardDialog(
         context,
         [&container, made](overlay::Surface &surface) -> QWidget * {
@@ -30,7 +33,7 @@ QCoro::Task<> openNewOrganizationDialog(QWidget *context, ts::Container &contain
         },
         kAddOrganizationWidth);
     (void)co_await std::move(showing);
-    if (*made && shown)
+    if (alive && *made && shown)
         openOrganizationPage(container, (*made)->id);
 }
 
@@ -59,22 +62,24 @@ QCoro::Task<> changePersonOrganization(ts::Container &container, QPointer<QWidge
         request.organizationId = models::cleared;
     else
         request.organizationId = organizationId;
+    const auto alive = container.notifier(personMutationsProvider).lifetime();
     try {
         QCoro::Task<std::optional<models::Person>> updating =
             container.notifier(personMutationsProvider).update(personId, request);
         (void)co_await std::move(updating);
     } catch (...) {
-        if (shownOn)
+        if (alive && shownOn)
             feedback::showOperationError(container, std::current_exception());
     }
 }
 
 QCoro::Task<> pickPersonOrganization(QWidget *context, ts::Container &container, models::PersonWithOrg person)
 {
+    const auto alive = container.notifier(personMutationsProvider).lifetime();
     const QPointer<QWidget> held(context);
     QCoro::Task<std::optional<QString>> picking = showOrganizationPicker(context, container, person.organizationId);
     const std::optional<QString> picked = co_await std::move(picking);
-    if (!picked || *picked == person.organizationId.value_or(QString()))
+    if (!alive || !picked || *picked == person.organizationId.value_or(QString()))
         co_return;
     co_await changePersonOrganization(container, held, person.id, *picked);
 }

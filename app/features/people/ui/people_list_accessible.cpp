@@ -1,3 +1,4 @@
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/people/ui/people_list_view.h"
 
@@ -55,40 +56,29 @@ private:
     QString m_key;
 };
 
-class ListAccessible final : public QAccessibleWidget {
+class ListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit ListAccessible(PeopleListView *view) : QAccessibleWidget(view, QAccessible::List) {}
-
-    int childCount() const override { return list()->rowCount(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= list()->rowCount())
-            return nullptr;
-        const QString key = list()->rows().at(index).key();
-        return m_rows.get(key, [&] { return new RowAccessible(list(), key); });
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const int row = list()->rowAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return row >= 0 ? child(row) : QAccessibleWidget::childAt(x, y);
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        const int current = list()->currentRow();
-        return list()->hasFocus() && current >= 0 ? child(current) : nullptr;
-    }
+    explicit ListAccessible(PeopleListView *view) : KeyedListAccessible(view) {}
 
 private:
     PeopleListView *list() const { return static_cast<PeopleListView *>(widget()); }
-
-    mutable interaction::PaintedChildren<QString> m_rows;
+    QStringList rowKeys() const override
+    {
+        QStringList keys;
+        for (const PeopleListRow &row : list()->rows())
+            keys << row.key();
+        return keys;
+    }
+    QString currentKey() const override
+    {
+        const int current = list()->currentRow();
+        return list()->hasFocus() && current >= 0 ? list()->rows().at(current).key() : QString();
+    }
+    QAccessibleInterface *makeRow(const QString &key) const override { return new RowAccessible(list(), key); }
+    std::optional<int> rowAt(const QPoint &at) const override
+    {
+        return list()->rowAt(list()->viewport()->mapFromGlobal(at));
+    }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)

@@ -5,6 +5,7 @@
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/loading/ui/list_loading_placeholder.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/structure/ui/back_button.h"
 #include "app/components/structure/ui/item_connections_footer.h"
@@ -14,6 +15,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/favorites_module.h"
+#include "app/features/links/links_module.h"
 #include "app/features/people/state/people_list_rules.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/features/people/ui/people_entry_actions.h"
@@ -27,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -49,6 +50,8 @@ constexpr char32_t kPersonPageRoleGlyph = 0xE6F4;         // work
 constexpr int kPersonPageAvatarSide = 96;
 const theme::TextStyle kPersonPageNameStyle{26, 700, 0, 1.25, {}};
 const theme::TextStyle kPersonPageInitialsStyle{34, 800, 0, 1.2, {}};
+// As the aliases' title below it.
+const theme::TextStyle kPersonPageSectionStyle{14, 500, 0, 1.3, {}};
 
 // The page's large avatar: the person's colour at 15 % with the initials; never a photo.
 class PersonPageAvatar final : public QWidget {
@@ -217,6 +220,31 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     m_role = contactRow(kPersonPageRoleGlyph, QStringLiteral("Role"), QStringLiteral("Add role"), Qt::ImhNone);
     m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(12, 8, 0, 8), body);
     m_column->addWidget(m_tags);
+    auto *notesTitle = new theme::TextLabel(QStringLiteral("Notes"), kPersonPageSectionStyle, body);
+    notesTitle->setContentsMargins(14, 12, 0, 0);
+    m_column->addWidget(notesTitle);
+    mention_text::MentionFieldSettings notes;
+    notes.hint = QStringLiteral("Add notes\u2026");
+    notes.style = theme::TextStyle{15, 400, 0, 1.45, {}};
+    notes.maxLines = 12;
+    notes.minLines = 3;
+    notes.onChanged = [this](const QString &) {
+        if (!m_fillingNotes)
+            edited();
+    };
+    m_notes = mention_text::makeMentionField(m_container, std::move(notes), body);
+    m_notes->setObjectName(QStringLiteral("personNotesField"));
+    m_notes->setAccessibleName(QStringLiteral("Notes"));
+    // Its text under the title's.
+    auto *notesRow = new QHBoxLayout;
+    notesRow->setContentsMargins(14, 4, 12, 0);
+    notesRow->addWidget(m_notes);
+    m_column->addLayout(notesRow);
+    m_aliases = new links::AliasesSection(m_container, QStringLiteral("person"), m_id, body);
+    auto *aliasesRow = new QHBoxLayout;
+    aliasesRow->setContentsMargins(14, 8, 12, 0);
+    aliasesRow->addWidget(m_aliases);
+    m_column->addLayout(aliasesRow);
     m_createdSlot = new QVBoxLayout;
     m_createdSlot->setContentsMargins(12, 8, 0, 0);
     m_column->addLayout(m_createdSlot);
@@ -247,19 +275,16 @@ PersonPage PersonDetailPage::page()
     page.shown = m_lifetime.guard();
     page.editing = m_dirty;
     page.id = m_id;
-    // The notes are not edited here yet: they go back as they are stored.
-    page.texts = PersonTexts{m_name->text(), m_email->text(), m_phone->text(), m_role->text(),
-                             m_person ? m_person->notes.value_or(QString()) : QString()};
-    const QPointer<PersonDetailPage> self(this);
-    page.saved = [self](const PersonTexts &) {
-        if (!self)
+    page.texts = PersonTexts{m_name->text(), m_email->text(), m_phone->text(), m_role->text(), m_notes->text()};
+    page.saved = [this, alive = m_lifetime.guard()](const PersonTexts &) {
+        if (!alive)
             return;
-        self->m_dirty = false;
-        self->refresh();
+        m_dirty = false;
+        refresh();
     };
-    page.leave = [self] {
-        if (self)
-            self->close();
+    page.leave = [this, alive = m_lifetime.guard()] {
+        if (alive)
+            close();
     };
     return page;
 }
@@ -271,15 +296,15 @@ void PersonDetailPage::edited()
 
 QCoro::Task<> PersonDetailPage::leave()
 {
-    const QPointer<PersonDetailPage> self(this);
+    const auto alive = m_lifetime.guard();
     if (!m_person) {
         close();
         co_return;
     }
     QCoro::Task<bool> saving = savePersonEdits(page());
     const bool saved = co_await std::move(saving);
-    if (self && saved)
-        self->close();
+    if (alive && saved)
+        close();
 }
 
 void PersonDetailPage::close()
@@ -358,6 +383,9 @@ void PersonDetailPage::fill(const models::PersonWithOrg &person)
     m_email->fill(person.email.value_or(QString()));
     m_phone->fill(person.phone.value_or(QString()));
     m_role->fill(person.role.value_or(QString()));
+    m_fillingNotes = true;
+    m_notes->setText(person.notes.value_or(QString()));
+    m_fillingNotes = false;
 }
 
 } // namespace people

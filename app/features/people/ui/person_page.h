@@ -3,8 +3,8 @@
 // failed load, its error with a reload; a person whose delete from here is in flight, nothing; a
 // person not in the list, "Person not found". Otherwise the bar (Back, the star, "View
 // connections", "More options") over one column: the avatar with the initials, the name, the
-// organization chip, the e-mail, phone and role rows, the tags, the creation day and the
-// connections. The fields follow the record until the user types; Back saves first and leaves
+// organization chip, the e-mail, phone and role rows, the tags, the notes, the aliases, the
+// creation day and the connections. The fields follow the record until the user types; Back saves first and leaves
 // only when the save went through.
 
 #include "app/features/people/ui/people_actions.h"
@@ -23,6 +23,12 @@ class QVBoxLayout;
 
 namespace controls {
 class GlyphButton;
+}
+namespace links {
+class AliasesSection;
+}
+namespace mention_text {
+class MentionField;
 }
 
 namespace people {
@@ -49,6 +55,8 @@ public:
     [[nodiscard]] PersonOrganizationChip *organizationChip() const { return m_chip; }
     [[nodiscard]] controls::GlyphButton *moreButton() const { return m_more; }
     [[nodiscard]] QWidget *avatar() const { return m_avatar; }
+    [[nodiscard]] mention_text::MentionField *notesField() const { return m_notes; }
+    [[nodiscard]] links::AliasesSection *aliases() const { return m_aliases; }
 
     // Back, as the bar's arrow and the router's Back run it: with a person shown, saves and then
     // leaves only when the save went through; without one, leaves at once.
@@ -87,6 +95,9 @@ private:
     ContactFieldRow *m_phone = nullptr;
     ContactFieldRow *m_role = nullptr;
     QWidget *m_tags = nullptr;
+    mention_text::MentionField *m_notes = nullptr;
+    bool m_fillingNotes = false;
+    links::AliasesSection *m_aliases = nullptr;
     QVBoxLayout *m_createdSlot = nullptr;
     QWidget *m_created = nullptr;
     QWidget *m_footer = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/features/quick_add/core/parsed_title.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 #include "app/models/view_state.h"
 
 #include <cstdint>

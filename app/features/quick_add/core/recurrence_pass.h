@@ -6,6 +6,7 @@
 #include "app/features/quick_add/core/parsed_title.h"
 #include "app/features/quick_add/core/word_scan.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 #include <array>
 

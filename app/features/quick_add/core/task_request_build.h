@@ -6,6 +6,7 @@
 
 #include "app/features/quick_add/core/capture_rules.h"
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/models/task_changes.h"
 
 #include <functional>
 

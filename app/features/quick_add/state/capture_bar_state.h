@@ -9,6 +9,7 @@
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_create.h"
 #include "app/models/tag.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/lifetime.h"
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "app/features/quick_add/core/capture_rules.h"
 #include "app/models/enums/quick_add_item_type.h"
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/models/task_changes.h"
 
 namespace quick_add {
 

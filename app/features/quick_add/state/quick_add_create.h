@@ -6,6 +6,7 @@
 #include "app/features/quick_add/core/task_request_build.h"
 #include "app/models/enums/taggable_entity_type.h"
 #include "app/models/note.h"
+#include "app/models/task_changes.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

@@ -62,7 +62,7 @@ private:
 };
 
 MentionTextField::MentionTextField(ts::Container &container, Settings settings, QWidget *parent)
-    : QTextEdit(parent), m_container(container), m_settings(std::move(settings))
+    : MentionField(parent), m_container(container), m_settings(std::move(settings))
 {
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
@@ -75,11 +75,7 @@ MentionTextField::MentionTextField(ts::Container &container, Settings settings, 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     document()->setDocumentMargin(0);
-    QPalette palette = this->palette();
-    const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
-    palette.setColor(QPalette::Text, m_settings.style.color.isValid() ? m_settings.style.color : colors.text);
-    palette.setColor(QPalette::PlaceholderText, colors.textMuted);
-    setPalette(palette);
+    applyColors(parent ? parent : this);
 
     m_highlighter = new Highlighter(this);
     m_search = std::make_unique<quick_add::MentionSearch>(search::mentionSearchOf(container));
@@ -168,6 +164,33 @@ void MentionTextField::setTriggers(quick_add::TriggerSwitches triggers, std::opt
 {
     m_settings.triggers = triggers;
     m_settings.sectionProjectId = std::move(sectionProjectId);
+}
+
+void MentionTextField::applyColors(const QWidget *themed)
+{
+    if (m_applyingColors)
+        return;
+    m_applyingColors = true;
+    QPalette palette = this->palette();
+    const theme::AppColors colors = theme::appColorsOf(themed);
+    palette.setColor(QPalette::Text, m_settings.style.color.isValid() ? m_settings.style.color : colors.text);
+    palette.setColor(QPalette::PlaceholderText, colors.textMuted);
+    setPalette(palette);
+    m_applyingColors = false;
+}
+
+void MentionTextField::showEvent(QShowEvent *event)
+{
+    MentionField::showEvent(event);
+    // Made before it stood in the window, it takes the theme of where it stands now.
+    applyColors(this);
+}
+
+void MentionTextField::changeEvent(QEvent *event)
+{
+    MentionField::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyColors(this);
 }
 
 void MentionTextField::restyle()

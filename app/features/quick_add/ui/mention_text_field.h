@@ -7,6 +7,7 @@
 // also draws the owner's highlighted ranges and reports a click inside one.
 
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/pickers/ui/priority_suggestion_list.h"
 #include "app/components/theme/state/text_style.h"
@@ -34,7 +35,7 @@ struct TapHighlight {
 
 enum class PopupKind { none, mention, tag, priority, location, section };
 
-class MentionTextField final : public QTextEdit {
+class MentionTextField final : public mention_text::MentionField {
     Q_OBJECT
 public:
     struct Settings {
@@ -58,9 +59,8 @@ public:
     MentionTextField(toolkit::state::Container &container, Settings settings, QWidget *parent = nullptr);
     ~MentionTextField() override;
 
-    [[nodiscard]] QString text() const { return toPlainText(); }
     // The owner's text; nothing happens when it is already the field's.
-    void setText(const QString &text);
+    void setText(const QString &text) override;
     void setMentions(QList<mention_text::MentionSpan> mentions);
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentions() const { return m_mentions; }
     void setHighlights(QList<TapHighlight> highlights);
@@ -82,6 +82,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Highlighter;
@@ -107,6 +109,7 @@ private:
     // The field's own edit: text, caret and mentions at once, then the owner is told.
     void replaceText(const QString &text, int caret, QList<mention_text::MentionSpan> mentions);
     void restyle();
+    void applyColors(const QWidget *themed);
     void updateHeight();
     [[nodiscard]] int lineHeight() const;
 
@@ -123,6 +126,7 @@ private:
     std::optional<std::pair<PopupKind, int>> m_dismissed;
     bool m_inserting = false;
     bool m_settingText = false;
+    bool m_applyingColors = false;
     QString m_lastText;
     std::optional<QPoint> m_pressAt;
 };

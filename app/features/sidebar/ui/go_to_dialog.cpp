@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/structure/ui/app_color_text.h"
@@ -106,41 +107,28 @@ private:
     int m_index;
 };
 
-class GoToListAccessible final : public QAccessibleWidget {
+class GoToListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit GoToListAccessible(GoToList *list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~GoToListAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return list()->rowCount(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= list()->rowCount())
-            return nullptr;
-        while (m_rows.size() <= index)
-            m_rows.append(QAccessible::registerAccessibleInterface(new GoToRowAccessible(list(), int(m_rows.size()))));
-        return QAccessible::accessibleInterface(m_rows.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            if (QAccessible::accessibleInterface(m_rows.at(i)) == child)
-                return int(i);
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const int index = list()->rowAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index >= 0 ? child(index) : QAccessibleWidget::childAt(x, y);
-    }
+    explicit GoToListAccessible(GoToList *list) : KeyedListAccessible(list) {}
+    // The highlighted row says it is focused itself; focus is the list's own.
+    QAccessibleInterface *focusChild() const override { return QAccessibleWidget::focusChild(); }
 
 private:
     GoToList *list() const { return static_cast<GoToList *>(widget()); }
-
-    mutable QList<QAccessible::Id> m_rows;
+    // The rows by place: the list is made again for each query.
+    QStringList rowKeys() const override
+    {
+        QStringList keys;
+        for (int i = 0; i < list()->rowCount(); ++i)
+            keys << QString::number(i);
+        return keys;
+    }
+    QString currentKey() const override { return {}; }
+    QAccessibleInterface *makeRow(const QString &key) const override { return new GoToRowAccessible(list(), key.toInt()); }
+    std::optional<int> rowAt(const QPoint &at) const override
+    {
+        return list()->rowAt(list()->viewport()->mapFromGlobal(at));
+    }
 };
 
 QAccessibleInterface *goToListFactory(const QString &className, QObject *object)

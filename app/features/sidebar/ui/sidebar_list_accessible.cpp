@@ -1,5 +1,6 @@
 #include "app/features/sidebar/ui/sidebar_list_accessible.h"
 
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 
@@ -107,45 +108,16 @@ private:
     QString m_key;
 };
 
-class ListAccessible final : public QAccessibleWidget {
+class ListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit ListAccessible(SidebarList *list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~ListAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(shownKeys().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QStringList keys = shownKeys();
-        if (index < 0 || index >= keys.size())
-            return nullptr;
-        auto it = m_rows.find(keys.at(index));
-        if (it == m_rows.end())
-            it = m_rows.insert(keys.at(index),
-                               QAccessible::registerAccessibleInterface(new RowAccessible(list(), keys.at(index))));
-        return QAccessible::accessibleInterface(*it);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *row = dynamic_cast<const RowAccessible *>(child);
-        return row ? int(shownKeys().indexOf(row->key())) : -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const int index = list()->rowAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
-        if (index < 0)
-            return QAccessibleWidget::childAt(x, y);
-        const int at = int(shownKeys().indexOf(list()->rows().at(index).key));
-        return at >= 0 ? child(at) : nullptr;
-    }
+    explicit ListAccessible(SidebarList *list) : KeyedListAccessible(list) {}
+    // A row says it is focused itself; focus is the list's own.
+    QAccessibleInterface *focusChild() const override { return QAccessibleWidget::focusChild(); }
 
 private:
     SidebarList *list() const { return static_cast<SidebarList *>(widget()); }
     // The rows a person can see: folded section bodies and slots are left out.
-    QStringList shownKeys() const
+    QStringList rowKeys() const override
     {
         QStringList keys;
         const QList<SidebarRow> &rows = list()->rows();
@@ -159,8 +131,13 @@ private:
         }
         return keys;
     }
-
-    mutable QHash<QString, QAccessible::Id> m_rows;
+    QString currentKey() const override { return {}; }
+    QAccessibleInterface *makeRow(const QString &key) const override { return new RowAccessible(list(), key); }
+    std::optional<int> rowAt(const QPoint &at) const override
+    {
+        const int index = list()->rowAt(list()->viewport()->mapFromGlobal(at));
+        return index < 0 ? -1 : int(rowKeys().indexOf(list()->rows().at(index).key));
+    }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)

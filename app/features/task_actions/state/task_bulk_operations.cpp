@@ -6,6 +6,7 @@
 #include "app/features/task_actions/state/bulk_runs.h"
 #include "app/features/task_actions/state/task_tags.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 

@@ -4,6 +4,7 @@
 // the rename rule. The dialogs and pickers before them are the row's.
 
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

@@ -8,6 +8,7 @@
 #include "app/models/enums/deadline_urgency.h"
 #include "app/models/project.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/local_date.h"
 

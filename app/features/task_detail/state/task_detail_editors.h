@@ -9,6 +9,7 @@
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/editor_module.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"
 #include "toolkit/time/timestamp.h"

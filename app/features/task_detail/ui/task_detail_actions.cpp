@@ -18,6 +18,7 @@
 #include "app/features/task_detail/state/item_tags.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/router.h"

@@ -1,5 +1,6 @@
 #include "app/features/task_lists/ui/task_list_accessible.h"
 
+#include "app/components/interaction/ui/keyed_list_accessible.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/state/note_card_text.h"
@@ -194,53 +195,13 @@ QAccessibleInterface *PartAccessible::parent() const
     return nullptr;
 }
 
-class ListAccessible final : public QAccessibleWidget {
+class ListAccessible final : public interaction::KeyedListAccessible {
 public:
-    explicit ListAccessible(TaskListView *view) : QAccessibleWidget(view, QAccessible::List) {}
-    ~ListAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(rowKeys().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QStringList keys = rowKeys();
-        if (index < 0 || index >= keys.size())
-            return nullptr;
-        auto it = m_rows.find(keys[index]);
-        if (it == m_rows.end())
-            it = m_rows.insert(keys[index], QAccessible::registerAccessibleInterface(
-                                                new RowAccessible(view(), keys[index])));
-        return QAccessible::accessibleInterface(*it);
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
-                return c;
-        return QAccessibleWidget::childAt(x, y);
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        const int current = view()->currentIndex();
-        if (current < 0)
-            return nullptr;
-        const int at = int(rowKeys().indexOf(view()->items()[current].key));
-        return at >= 0 ? child(at) : nullptr;
-    }
+    explicit ListAccessible(TaskListView *view) : KeyedListAccessible(view) {}
 
 private:
     TaskListView *view() const { return static_cast<TaskListView *>(widget()); }
-    QStringList rowKeys() const
+    QStringList rowKeys() const override
     {
         QStringList keys;
         for (const ListItem &item : view()->items())
@@ -248,8 +209,12 @@ private:
                 keys << item.key;
         return keys;
     }
-
-    mutable QHash<QString, QAccessible::Id> m_rows;
+    QString currentKey() const override
+    {
+        const int current = view()->currentIndex();
+        return current >= 0 ? view()->items()[current].key : QString();
+    }
+    QAccessibleInterface *makeRow(const QString &key) const override { return new RowAccessible(view(), key); }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)

@@ -4,6 +4,7 @@
 // in the active list at once and undoes it when the server refuses.
 
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/json/json.h"
 #include "toolkit/state/state.h"

@@ -3,6 +3,7 @@
 // task of a create, and a create request made from an existing task.
 
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 #include <optional>
 

@@ -4,6 +4,7 @@
 
 #include "app/components/schedule/state/schedule_change.h"
 #include "app/models/task.h"
+#include "app/models/task_changes.h"
 
 #include <optional>
 

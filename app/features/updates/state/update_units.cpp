@@ -5,7 +5,7 @@
 #include "app/core/api/http_types.h"
 #include "app/core/platform/package_info.h"
 #include "app/core/services/external_link.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "app/features/updates/state/appcast_updater.h"
 #include "app/features/updates/state/update_installer.h"
 #include "app/features/updates/state/update_key.h"

@@ -39,12 +39,13 @@ void UpdateSettingsGroup::checkNow()
     m_checking = true;
     m_check->setTitle(QStringLiteral("Checking\u2026"));
     toolkit::async::runDetached(
-        [](QPointer<UpdateSettingsGroup> group, toolkit::state::Container *container) -> QCoro::Task<> {
+        [](UpdateSettingsGroup *group, toolkit::async::Lifetime::Guard alive,
+           toolkit::state::Container *container) -> QCoro::Task<> {
             QCoro::Task<std::optional<models::UpdateStatus>> checking =
                 container->notifier(updateControllerProvider).checkForUpdates(true, true);
             const std::optional<models::UpdateStatus> status = co_await std::move(checking);
             // Left meanwhile: the controller keeps the result, no notice is shown.
-            if (!group)
+            if (!alive)
                 co_return;
             group->m_checking = false;
             group->m_check->setTitle(kCheckTitle);
@@ -52,7 +53,7 @@ void UpdateSettingsGroup::checkNow()
                 feedback::showErrorToast(*container, QString::fromLatin1(kCheckFailedNotice));
             else if (status == models::UpdateStatus::upToDate)
                 feedback::showToast(*container, QString::fromLatin1(kUpToDateNotice));
-        }(QPointer<UpdateSettingsGroup>(this), &m_container),
+        }(this, m_lifetime.guard(), &m_container),
         QStringLiteral("[UpdateController] check from the settings"));
 }
 

@@ -4,11 +4,11 @@
 // once, the daily limit aside, and says "Checking…" while it does. Its answer shows as a notice
 // when there is nothing else to show: the banner or the forced-update screen shows the rest.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -36,6 +36,7 @@ private:
     QList<QWidget *> m_rows;
     settings::SettingsNavRow *m_check = nullptr;
     bool m_checking = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The group's rows for the settings page; none without an updater.

@@ -10,6 +10,7 @@
 #include "app/components/schedule/ui/schedule_recurrence_section.h"
 #include "app/components/schedule/ui/schedule_reminders_section.h"
 #include "app/core/services/timezone_service.h"
+#include "app/models/task_changes.h"
 #include "toolkit/time/clock.h"
 
 #include "tests/app/components/overlay/overlay_fixture.h"

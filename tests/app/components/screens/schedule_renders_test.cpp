@@ -10,6 +10,7 @@
 #include "app/components/theme/ui/theme_style.h"
 #include "app/components/value_entry/ui/value_entry_dialog.h"
 #include "app/core/services/timezone_service.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 
 #include "toolkit/router/motion.h"

@@ -8,8 +8,8 @@
 
 namespace {
 
-using assistant::chatResultSpecFor;
-using assistant::ChatResultSpec;
+using assistant::chatResultTypeFor;
+using assistant::ChatResultType;
 using toolkit::json::Json;
 
 Json parsed(const char *text)
@@ -17,9 +17,9 @@ Json parsed(const char *text)
     return Json::parse(text);
 }
 
-const ChatResultSpec &spec(const char *type)
+const ChatResultType &entry(const char *type)
 {
-    const ChatResultSpec *found = chatResultSpecFor(std::string_view(type));
+    const ChatResultType *found = chatResultTypeFor(std::string_view(type));
     EXPECT_NE(found, nullptr) << type;
     return *found;
 }
@@ -37,20 +37,20 @@ TEST(ResultRegistry, HoldsEachTypeOnceWithItsShapeAndRefreshes)
     const QList<std::string_view> types = assistant::chatResultTypes();
     EXPECT_EQ(types.size(), 56);
     EXPECT_EQ(QSet<std::string_view>(types.begin(), types.end()).size(), 56) << "no type twice";
-    EXPECT_EQ(chatResultSpecFor(std::string_view("no_such_type")), nullptr);
-    EXPECT_EQ(chatResultSpecFor(parsed(R"({"success": true})")), nullptr) << "no result type";
-    EXPECT_EQ(chatResultSpecFor(parsed(R"({"result_type": 3})")), nullptr);
+    EXPECT_EQ(chatResultTypeFor(std::string_view("no_such_type")), nullptr);
+    EXPECT_EQ(chatResultTypeFor(parsed(R"({"success": true})")), nullptr) << "no result type";
+    EXPECT_EQ(chatResultTypeFor(parsed(R"({"result_type": 3})")), nullptr);
 
     QStringList refreshed;
-    const core::sync::CollectionSet refreshes = assistant::resultRefreshes(spec("task_completed"));
+    const core::sync::CollectionSet refreshes = assistant::resultRefreshes(entry("task_completed"));
     for (const core::sync::RefreshCollection &collection : refreshes.items())
         refreshed.append(collection.name());
     EXPECT_EQ(refreshed, (QStringList{"tasks", "completedTasks", "goals", "gamification"}));
-    EXPECT_TRUE(assistant::resultRefreshes(spec("task_list")).isEmpty());
-    EXPECT_EQ(spec("weather").payloadKey, std::string_view());
-    EXPECT_EQ(spec("person_list").itemNounPlural, std::string_view("contacts"));
-    EXPECT_EQ(spec("section_created").referenceType, std::string_view("section"));
-    EXPECT_EQ(spec("yearly_summary").shape, models::ChatResultShape::figures);
+    EXPECT_TRUE(assistant::resultRefreshes(entry("task_list")).isEmpty());
+    EXPECT_EQ(entry("weather").payloadKey, std::string_view());
+    EXPECT_EQ(entry("person_list").itemNounPlural, std::string_view("contacts"));
+    EXPECT_EQ(entry("section_created").referenceType, std::string_view("section"));
+    EXPECT_EQ(entry("yearly_summary").shape, models::ChatResultShape::figures);
 }
 
 TEST(ResultRegistry, CountLinesAndNouns)
@@ -74,13 +74,13 @@ TEST(ResultRegistry, CountLinesAndNouns)
     };
     for (const Case &c : cases) {
         const Json result = parsed(c.result);
-        EXPECT_EQ(assistant::resultCountText(result, *chatResultSpecFor(result)), QString::fromLatin1(c.line))
+        EXPECT_EQ(assistant::resultCountText(result, *chatResultTypeFor(result)), QString::fromLatin1(c.line))
             << c.result;
     }
-    ChatResultSpec nameless;
+    ChatResultType nameless;
     EXPECT_EQ(assistant::resultItemNoun(nameless, 1), QStringLiteral("result"));
     EXPECT_EQ(assistant::resultItemNoun(nameless, 0), QStringLiteral("results"));
-    EXPECT_EQ(assistant::resultItemNoun(spec("hub_entities"), 3), QStringLiteral("items"));
+    EXPECT_EQ(assistant::resultItemNoun(entry("hub_entities"), 3), QStringLiteral("items"));
 }
 
 TEST(ResultRegistry, HumanizedKeys)

@@ -1,7 +1,7 @@
 // The events dismissed from the day views: one list per user and day in the preference store,
 // the user's earlier days dropped, and a dismiss made before anything read the list kept.
 #include "app/core/services/timezone_service.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/window_preferences.h"
 #include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "toolkit/prefs/preference_store.h"

@@ -132,6 +132,39 @@ TEST_F(FavoritesPageOnServer, AMovedRowSendsEveryFavourite)
         << "the unshown favourite keeps its place";
 }
 
+// With the test routes, which refuse a write.
+class FavoritesPageRefused : public FavoritesPageOnServer {
+protected:
+    testing_support::TestServer::Options serverOptions() const override { return withTestRoutes(); }
+};
+
+// A refused move says so while its page is shown; a page gone by the reply shows nothing on the
+// container it was given.
+TEST_F(FavoritesPageRefused, ARefusedMoveIsReportedOnlyWhileItsPageIsThere)
+{
+    makeFavorites();
+    // The page gone first: no notice is shown before the one of the kept page.
+    for (const bool pageKept : {false, true}) {
+        SCOPED_TRACE(pageKept ? "page kept" : "page gone");
+        (void)send("POST", "/_test/refuse", Json{{"method", "PUT"}, {"path", "/favorites/reorder"}, {"status", 422}});
+        auto screen = std::make_unique<FavoritesScreen>(window());
+        ASSERT_TRUE(listed(*screen, 3));
+        const QString first = screen->items().first().favorite.entityId;
+        screen->moveFavorite(0, 2);
+        ASSERT_NE(window().notifier(favorites::favoritesProvider).current()[1].entityId, first) << "shown at once";
+        if (!pageKept)
+            screen.reset();
+        // The store takes the move back once the server has refused it.
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<models::Favorite> now = window().notifier(favorites::favoritesProvider).current();
+            return now.size() == 4 && now[1].entityId == first;
+        }));
+        QTest::qWait(50);
+        EXPECT_EQ(window().read(feedback::currentToastProvider).has_value(), pageKept);
+    }
+    EXPECT_EQ(serverOrder(), (QStringList{m_done, m_a, m_b, m_c}));
+}
+
 TEST_F(FavoritesPageOnServer, TheFirstRowDraggedByItsHandleBelowTheThirdSendsTheNewOrder)
 {
     makeFavorites();

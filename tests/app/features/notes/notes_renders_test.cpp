@@ -274,7 +274,7 @@ TEST_F(NotesRenders, TheJournalAndTheTodayCard)
     window().notifier(core::sync::sharedPreferencesProvider)
         .set(std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("prefs.json"))));
     for (const bool collapsed : {false, true}) {
-        window().notifier(notes::dailyNoteCollapsedProvider).set(collapsed);
+        tasks_test::runTask(window().notifier(notes::dailyNoteCollapsedProvider).set(collapsed));
         screen_shots::renderInBothThemes(
             QStringLiteral("notes/today_card_") + (collapsed ? QStringLiteral("collapsed") : QStringLiteral("open")),
             {560, 200},

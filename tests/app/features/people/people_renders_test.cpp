@@ -14,6 +14,7 @@
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/people_screen.h"
 #include "app/features/people/ui/person_page.h"
+#include "app/features/quick_add/quick_add_module.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "tests/app/features/people/people_screens_support.h"
 #include "tests/support/screen_shots.h"
@@ -286,22 +287,27 @@ TEST_F(PeopleRenders, TheDialogsChoosersAndPicker)
                                      settled());
 }
 
-// A person's page, under build/screens/people_pages: loaded (with an organization, contacts and a
-// long name), an empty person, and one not found.
+// A person's page, under build/screens/people_pages: loaded (with an organization, contacts, notes
+// and an alias; whole and in a short window), an empty person with a long name, and one not found.
 TEST_F(PeopleRenders, APersonsPage)
 {
     const Organization acme = serverOrganization("Acme Corporation", Json{{"color", "#AE5F4D"}});
     const Person ada = serverPerson("Ada Lovelace", Json{{"organization_id", text(acme.id)},
                                                           {"email", "ada@acme.com"},
                                                           {"phone", "+1 555 0100"},
-                                                          {"role", "Analyst"}});
+                                                          {"role", "Analyst"},
+                                                          {"notes", "Met at the engine's first demonstration."}});
+    (void)send("POST", "/aliases/person/" + ada.id, Json{{"alias", "Countess"}});
     const Person bare = serverPerson("Wilhelmina Constance Featherstonehaugh-Cholmondeley");
     (void)reloadedPeople();
     (void)reloadedOrganizations();
+    // The notes field the running application makes.
+    quick_add::registerModule();
     const auto pageOf = [this](const QString &id) {
         return [this, id](QWidget *w) { w->layout()->addWidget(new people::PersonDetailPage(window(), id)); };
     };
-    screen_shots::renderInBothThemes("people_pages/person", QSize(1000, 760), pageOf(ada.id), settled());
+    screen_shots::renderInBothThemes("people_pages/person", QSize(1000, 1000), pageOf(ada.id), settled());
+    screen_shots::renderInBothThemes("people_pages/person_short", QSize(1000, 640), pageOf(ada.id), settled());
     screen_shots::renderInBothThemes("people_pages/person_560", QSize(560, 760), pageOf(ada.id), settled());
     screen_shots::renderInBothThemes("people_pages/person_empty", QSize(1000, 760), pageOf(bare.id), settled());
     screen_shots::renderInBothThemes("people_pages/person_not_found", QSize(1000, 640),

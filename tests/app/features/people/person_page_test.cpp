@@ -1,13 +1,15 @@
 // A person's page over a real server: its states, the fields following the record until typed
 // into, Back saving first (nothing when nothing was typed, the same texts when typed back, a
 // cleared e-mail cleared, a refused save keeping the page), the copy of the stored e-mail, the
-// organization taken away, and the empty page while its own delete runs.
+// organization taken away, the notes and aliases, and the empty page while its own delete runs.
 
 #include "app/core/services/system_clipboard.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/person_fields.h"
+#include "app/features/links/links_module.h"
 #include "app/features/people/ui/person_page.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "tests/app/features/people/people_screens_support.h"
 
 #include <QClipboard>
@@ -92,6 +94,44 @@ TEST_F(PersonPageOnServer, FieldsFollowTheRecordUntilTypedIntoAndTypingBackStill
     const qint64 before = serverVersion(ada.id);
     runTask(page.leave());
     EXPECT_TRUE(eventually([&] { return serverVersion(ada.id) > before; })) << "typed back, sent all the same";
+}
+
+TEST_F(PersonPageOnServer, TheNotesFollowTheRecordUntilTypedIntoAndBackSavesThem)
+{
+    const Person ada = serverPerson("Ada", Json{{"notes", "Met at the fair"}});
+    auto &page = openPage(ada.id);
+    mention_text::MentionField *notes = page.notesField();
+    EXPECT_EQ(notes->text(), "Met at the fair");
+    EXPECT_EQ(notes->placeholderText(), QStringLiteral("Add notes\u2026"));
+    PersonWithOrg changed = byId(people().current(), ada.id).value();
+    changed.notes = QStringLiteral("Met at the fair, twice");
+    people().replaceLocal(changed);
+    settle();
+    EXPECT_EQ(notes->text(), "Met at the fair, twice");
+    EXPECT_FALSE(page.isDirty()) << "a fill is no edit";
+
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral("; likes tea"));
+    EXPECT_TRUE(page.isDirty());
+    changed.notes = QStringLiteral("Replaced elsewhere");
+    people().replaceLocal(changed);
+    settle();
+    EXPECT_EQ(notes->text(), "Met at the fair, twice; likes tea") << "typed into: it keeps what was typed";
+    runTask(page.leave());
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<Json> record = serverRecord("/people/" + ada.id);
+        return record && (*record)["notes"] == "Met at the fair, twice; likes tea";
+    }));
+}
+
+TEST_F(PersonPageOnServer, ThePageShowsThePersonsAliases)
+{
+    const Person bob = serverPerson("Robert Tables");
+    (void)send("POST", "/aliases/person/" + bob.id, Json{{"alias", "Bobby"}});
+    auto &page = openPage(bob.id);
+    EXPECT_TRUE(eventually([&] { return page.aliases()->chipTexts().contains("Bobby"); }))
+        << page.aliases()->chipTexts().join(", ").toStdString();
 }
 
 TEST_F(PersonPageOnServer, AClearedEmailIsClearedAndTheCopyStillTakesTheStoredOne)

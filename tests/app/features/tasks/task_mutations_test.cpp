@@ -1,4 +1,5 @@
 #include "tests/app/features/tasks/task_test_support.h"
+#include "app/models/task_changes.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/ui/task_schedule_picker.h"
+#include "app/models/task_changes.h"
 
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/toolkit/time/zone_guard.h"

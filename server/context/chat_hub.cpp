@@ -1,4 +1,4 @@
-#include "server/chat/chat_hub.h"
+#include "server/context/chat_hub.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/notes/note_plain_text.h"
+#include "server/text/note_plain_text.h"
 
 #include "toolkit/json/json.h"
 
