@@ -190,6 +190,11 @@ QString computeNotePlainTextPreview(const Note &note)
     return cutPreview(cleanMarkdown(*note.content));
 }
 
+QString notePreviewLine(const Note &note)
+{
+    return notePlainTextPreview(note).simplified();
+}
+
 std::optional<QString> noteLinkedText(const Note &note)
 {
     if (!note.contentDelta || !note.contentDelta->contains(QLatin1String("\"mention\"")))

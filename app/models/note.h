@@ -172,6 +172,8 @@ QList<Note> archivedNotesNewestFirst(QList<Note> notes);
 [[nodiscard]] QString notePlainTextPreview(const Note &note);
 // The same without the kept copies.
 [[nodiscard]] QString computeNotePlainTextPreview(const Note &note);
+// The preview as a card shows it: its blocks are words of one text, each line break a space.
+[[nodiscard]] QString notePreviewLine(const Note &note);
 // The stored document's whole text with each mention naming its item as a mention link, for
 // the pills of a preview; none when the document holds no mention.
 [[nodiscard]] std::optional<QString> noteLinkedText(const Note &note);

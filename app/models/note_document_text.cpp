@@ -331,7 +331,8 @@ private:
                 out += (block.labelIsString ? block.label : std::string("Label")) + ": ";
             if (block.deltaIsArray) {
                 out += block.deltaText;
-                if (!last)
+                // Children start a line of their own, after the document's last block too.
+                if (!last || !block.children.empty())
                     out += '\n';
             }
         }

@@ -1,6 +1,7 @@
 #include "app/shell/feature_modules.h"
 
 #include "app/features/assistant/assistant_module.h"
+#include "app/features/attachments/attachments_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/calendar/calendar_module.h"
 #include "app/features/desktop/desktop_module.h"
@@ -51,6 +52,7 @@ void registerFeatureModules()
     calendar::registerModule();
     task_actions::registerModule();
     notes::registerModule();
+    attachments::registerModule();
     note_screens::registerModule();
     projects::registerModule();
     tags::registerModule();

@@ -211,7 +211,8 @@ Handler noteFlagRoute(const char *assignment)
 }
 
 // The notes of one section in their new order take that section's sort orders, sorted and made
-// strictly increasing, as the client numbers them.
+// strictly increasing, as the client numbers them. The order is no edit of a note: its version,
+// update time and history stay, so a save that read the note before the reorder still goes in.
 void reorderNotes(const Call &call)
 {
     const std::vector<std::string> noteIds = call.body().uuidList("note_ids");
@@ -234,7 +235,7 @@ void reorderNotes(const Call &call)
         for (std::size_t i = 0; i < noteIds.size(); ++i) {
             Statement update(database, "UPDATE notes SET sort_order = ? WHERE user_id = ? AND id = ?");
             update.bind(1, orders[i]).bind(2, call.userId).bind(3, noteIds[i]).run();
-            (void)noteWritten(write, noteIds[i]);
+            write.changed("notes", noteIds[i]);
         }
     });
     call.replyEmpty();

@@ -2,6 +2,8 @@
 
 #include "toolkit/json/json.h"
 
+#include <algorithm>
+
 namespace server {
 
 namespace {
@@ -44,6 +46,13 @@ std::string insertText(const Json &op, MentionForm form)
     return insert->get<std::string>();
 }
 
+bool hasChildBlock(const Json &block)
+{
+    const Json *children = member(block, "children");
+    return children && children->is_array()
+           && std::any_of(children->begin(), children->end(), [](const Json &child) { return child.is_object(); });
+}
+
 void writeBlock(const Json &block, bool last, MentionForm form, std::string &out)
 {
     const std::string type = stringOf(member(block, "type"));
@@ -68,7 +77,8 @@ void writeBlock(const Json &block, bool last, MentionForm form, std::string &out
             for (const Json &op : *delta)
                 if (op.is_object())
                     out += insertText(op, form);
-            if (!last)
+            // Children start a line of their own, after the document's last block too.
+            if (!last || hasChildBlock(block))
                 out += '\n';
         }
     }

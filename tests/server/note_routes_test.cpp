@@ -743,7 +743,11 @@ TEST_F(NoteRoutesTest, AReorderRenumbersTheSectionsOwnSortOrders)
     EXPECT_EQ(note(c)["sort_order"], 2);
     EXPECT_EQ(note(a)["sort_order"], 3);
     EXPECT_EQ(note(b)["sort_order"], 5);
+    // The order is no edit of the note: a save that read it before the reorder still goes in.
+    EXPECT_EQ(note(a)["version"], 1);
+    EXPECT_EQ(call("PUT", "/notes/" + a, Json{{"title", "A2"}, {"expected_version", 1}}).status, 200);
     EXPECT_EQ(note(a)["version"], 2);
+    EXPECT_EQ(note(a)["sort_order"], 3);
 
     // Another user's note, a deleted one or a duplicate refuses the whole reorder.
     const std::string bobs = createNote("Bob's", Json::object(), &m_bob);

@@ -1,6 +1,7 @@
 #include "app/core/repositories/note_repository.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/api/http_types.h"
 #include "app/core/repositories/write_call.h"
 
 namespace repositories {
@@ -14,7 +15,7 @@ const QString kDetailKind = QStringLiteral("note_detail");
 
 QString notePath(const QString &id, const char *rest = "")
 {
-    return QStringLiteral("/notes/") + id + QLatin1String(rest);
+    return QStringLiteral("/notes/") + api::pathSegment(id) + QLatin1String(rest);
 }
 
 QCoro::Task<Note> sendNoteWrite(std::shared_ptr<api::HttpClient> client,
@@ -172,14 +173,14 @@ QCoro::Task<std::optional<qint64>> NoteRepository::cachedNoteVersion(QString id)
 
 QCoro::Task<VersionPage> NoteRepository::getNoteVersions(QString id, qint64 offset) const
 {
-    return fetchVersionPage(call(), QStringLiteral("/notes/") + id + QStringLiteral("/versions"),
+    return fetchVersionPage(call(), notePath(id, "/versions"),
                             offset, QStringLiteral("NoteRepository.getNoteVersions"));
 }
 
 QCoro::Task<models::NoteVersionDetail> NoteRepository::getNoteVersion(QString id, QString versionId) const
 {
     storage::ServerRequest sent;
-    sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions/") + versionId;
+    sent.path = notePath(id, "/versions/") + api::pathSegment(versionId);
     QCoro::Task<JsonText> sending = call()(std::move(sent));
     const JsonText reply = co_await std::move(sending);
     co_return api::decodeReply<models::NoteVersionDetail>(
@@ -189,8 +190,7 @@ QCoro::Task<models::NoteVersionDetail> NoteRepository::getNoteVersion(QString id
 QCoro::Task<Note> NoteRepository::restoreNoteVersion(QString id, QString versionId) const
 {
     WriteCall restore{QStringLiteral("POST"),
-                      QStringLiteral("/notes/") + id + QStringLiteral("/versions/") + versionId
-                          + QStringLiteral("/restore"),
+                      notePath(id, "/versions/") + api::pathSegment(versionId) + QStringLiteral("/restore"),
                       std::nullopt, true};
     return sendNoteWrite(client(), cache(), std::move(restore),
                          QStringLiteral("NoteRepository.restoreNoteVersion"));

@@ -1,5 +1,12 @@
 #pragma once
-// The attachments feature's one entry.
+// The attachments feature's one entry: what an account leaves on this machine (its downloads,
+// the pictures fetched for it) goes with the account's data at sign-in and sign-out.
+
+namespace attachments {
+
+void registerModule();
+
+} // namespace attachments
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/attachments/state/attachment_files.h"

@@ -285,8 +285,7 @@ EntityCard noteEntityCard(const models::Note &note, const CardContext &context)
     card.accentColor = QColor::fromRgb(kSlate);
     card.leading = NoteTile{note.isPinned};
     card.title = {services::mentionPlainText(models::noteDisplayTitle(note)), 1};
-    // Two wrapped lines: the preview's line breaks read as spaces here.
-    const QString preview = models::notePlainTextPreview(note).simplified();
+    const QString preview = models::notePreviewLine(note);
     if (!preview.isEmpty())
         card.subtitle = CardText{preview, 2};
     card.chips.append(MetaChip{0xF012B, dates::relativeTimeLabel(note.updatedAt, context.now),

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -157,10 +158,15 @@ QString DownloadFolder::pathFor(const models::Attachment &attachment)
                              + QStringLiteral("/downloads");
         if (!QDir().mkpath(base))
             throw std::runtime_error("cannot make the downloads folder");
-        // What an earlier run left (it ended without tidying up) goes now.
-        for (const QFileInfo &left : QDir(base).entryInfoList({QStringLiteral("run-*")},
-                                                              QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(left.absoluteFilePath()).removeRecursively();
+        // What an earlier run left (it ended without tidying up) goes now, once a run: a later
+        // folder of this run (another window's, the next account's) leaves the others alone.
+        static QSet<QString> tidied;
+        if (!tidied.contains(base)) {
+            tidied.insert(base);
+            for (const QFileInfo &left : QDir(base).entryInfoList({QStringLiteral("run-*")},
+                                                                  QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir(left.absoluteFilePath()).removeRecursively();
+        }
         // Made 0700 by mkdtemp: other users of the machine see nothing of it.
         m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/run-XXXXXX"));
         if (!m_dir->isValid()) {
@@ -175,11 +181,9 @@ QString DownloadFolder::pathFor(const models::Attachment &attachment)
     return folder + QLatin1Char('/') + safeFileName(attachment.originalFilename);
 }
 
-DownloadFolder &downloadFolder()
-{
-    static DownloadFolder folder;
-    return folder;
-}
+const toolkit::state::ComputedUnit<std::shared_ptr<DownloadFolder>> downloadFolderProvider(
+    QStringLiteral("downloadFolderProvider"), toolkit::state::Life::Kept,
+    [](toolkit::state::Ref) { return std::make_shared<DownloadFolder>(); });
 
 bool isRefusedToOpen(const QString &path)
 {

@@ -4,6 +4,7 @@
 // are never handed to the system to open.
 
 #include "app/models/note.h"
+#include "toolkit/state/units.h"
 
 #include <QColor>
 #include <QString>
@@ -58,8 +59,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// The application's one download folder, under the user's cache.
-[[nodiscard]] DownloadFolder &downloadFolder();
+// The signed-in account's download folder, under the user's cache: made again, and the old
+// one removed with what it held, when the account's data is reset.
+extern const toolkit::state::ComputedUnit<std::shared_ptr<DownloadFolder>> downloadFolderProvider;
 
 // Executables, scripts, shared libraries, AppImages and ".desktop" entries (by the name and the
 // content): such a file is never handed to the system to open.

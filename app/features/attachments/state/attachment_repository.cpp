@@ -69,7 +69,8 @@ QCoro::Task<QList<models::Attachment>> AttachmentRepository::listForEntity(QStri
 {
     QCoro::Task<toolkit::json::JsonText> asking = repositories::sendRequest(
         m_client, QStringLiteral("GET"),
-        QStringLiteral("/attachments/entity/") + kind + QLatin1Char('/') + id, std::nullopt, {});
+        QStringLiteral("/attachments/entity/") + api::pathSegment(kind) + QLatin1Char('/') + api::pathSegment(id),
+        std::nullopt, {});
     const toolkit::json::JsonText reply = co_await std::move(asking);
     co_return readAttachmentList(reply.tree());
 }
@@ -102,7 +103,7 @@ QCoro::Task<models::Attachment> AttachmentRepository::upload(std::optional<QStri
 QCoro::Task<> AttachmentRepository::remove(QString attachmentId) const
 {
     QCoro::Task<toolkit::json::JsonText> sending = repositories::sendRequest(
-        m_client, QStringLiteral("DELETE"), QStringLiteral("/attachments/") + attachmentId,
+        m_client, QStringLiteral("DELETE"), QStringLiteral("/attachments/") + api::pathSegment(attachmentId),
         std::nullopt, uploadOptions());
     (void)co_await std::move(sending);
 }

@@ -100,7 +100,9 @@ QCoro::Task<> AttachmentTile::downloadAndOpen(bool fromMenu)
     toolkit::state::Container &container = m_container;
     const models::Attachment attachment = m_attachment;
     try {
-        const QString target = downloadFolder().pathFor(attachment);
+        // Held until the download is done: a sign-out meanwhile removes the folder after it.
+        const std::shared_ptr<DownloadFolder> folder = container.read(downloadFolderProvider);
+        const QString target = folder->pathFor(attachment);
         const std::shared_ptr<AttachmentRepository> repository = container.read(attachmentRepositoryProvider);
         QCoro::Task<> downloading = repository->download(attachment, target);
         co_await std::move(downloading);

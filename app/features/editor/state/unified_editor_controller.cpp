@@ -258,6 +258,9 @@ void UnifiedEditorController::clear()
     m_state.clearHistory();
     m_linkedText = false;
     contentChanged();
+    // The view lets go of the blocks it laid out: they are gone.
+    if (m_onReplaced)
+        m_onReplaced();
 }
 
 bool UnifiedEditorController::isEmpty() const

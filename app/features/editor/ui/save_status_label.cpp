@@ -31,13 +31,15 @@ QString SaveStatusLabel::text() const
     return m_label->text();
 }
 
-void SaveStatusLabel::setStatus(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed)
+void SaveStatusLabel::setStatus(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed,
+                                bool onDevice)
 {
-    if (saving == m_saving && savedAt == m_savedAt && failed == m_failed)
+    if (saving == m_saving && savedAt == m_savedAt && failed == m_failed && onDevice == m_onDevice)
         return;
     m_saving = saving;
     m_savedAt = savedAt;
     m_failed = failed;
+    m_onDevice = onDevice;
     refresh();
 }
 
@@ -45,14 +47,19 @@ void SaveStatusLabel::refresh()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
     const bool failed = m_failed && !m_saving;
-    const QString text = failed ? QStringLiteral("Not saved")
-                                : saveStatusText(m_saving, m_savedAt, toolkit::time::clock().now());
+    const bool onDevice = m_onDevice && !m_saving && !failed;
+    const QString text = failed     ? QStringLiteral("Not saved")
+                         : onDevice ? QStringLiteral("Saved on this device")
+                                    : saveStatusText(m_saving, m_savedAt, toolkit::time::clock().now());
     m_label->setStyle(theme::TextStyle{11, 500, 0, 1.45, failed ? colors.accent : colors.textMuted});
     m_label->setText(text);
     setVisible(!text.isEmpty());
-    setAccessibleName(m_saving ? QStringLiteral("Saving") : failed ? QStringLiteral("Not saved") : QStringLiteral("Saved"));
+    setAccessibleName(m_saving   ? QStringLiteral("Saving")
+                      : failed   ? QStringLiteral("Not saved")
+                      : onDevice ? QStringLiteral("Saved on this device")
+                                 : QStringLiteral("Saved"));
     m_tick.cancel();
-    if (!m_saving && !failed && m_savedAt)
+    if (!m_saving && !failed && !onDevice && m_savedAt)
         m_tick.start(kTick, [this] { refresh(); });
 }
 

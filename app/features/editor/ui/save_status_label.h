@@ -1,7 +1,7 @@
 #pragma once
 // The save status under an editor: "Saving…", "Saved · 3m ago", nothing before the first save,
-// and "Not saved" in the accent colour after a save failed. It is read again every 30 seconds
-// while it shows a save time.
+// "Saved on this device" while the last save waits in the offline queue, and "Not saved" in the
+// accent colour after a save failed. It is read again every 30 seconds while it shows a save time.
 
 #include "toolkit/time/clock.h"
 
@@ -19,7 +19,8 @@ class SaveStatusLabel final : public QWidget {
 public:
     explicit SaveStatusLabel(QWidget *parent = nullptr);
 
-    void setStatus(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed = false);
+    void setStatus(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed = false,
+                   bool onDevice = false);
     [[nodiscard]] QString text() const;
 
 private:
@@ -28,6 +29,7 @@ private:
     theme::TextLabel *m_label = nullptr;
     bool m_saving = false;
     bool m_failed = false;
+    bool m_onDevice = false;
     std::optional<toolkit::time::Timestamp> m_savedAt;
     toolkit::time::Timer m_tick;
 };

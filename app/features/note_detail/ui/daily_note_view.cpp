@@ -161,7 +161,8 @@ void DailyNoteView::sessionChanged()
     if (!m_editor || !m_status)
         return;
     // A server copy the session took reaches the editor through its controller.
-    m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt());
+    m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt(), m_session->saveFailed(),
+                        m_session->savedOnDevice());
 }
 
 bool DailyNoteView::eventFilter(QObject *watched, QEvent *event)

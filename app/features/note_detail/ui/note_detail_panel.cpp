@@ -172,6 +172,10 @@ void NoteDetailPanel::build(const Note &note)
     facts->setContentsMargins(0, 0, 0, 0);
     facts->setSpacing(4);
     m_facts = new NoteFactsLine(m_container);
+    m_facts->setOnRetry([this] {
+        if (m_session)
+            m_session->flushNow();
+    });
     m_facts->setNote(note);
     m_facts->setWordCount(m_session->wordCount());
     facts->addWidget(m_facts);
@@ -235,8 +239,10 @@ void NoteDetailPanel::sessionChanged()
 {
     if (!m_status)
         return;
-    m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt());
-    m_facts->setSaveState(m_session->isSaving(), m_session->lastSavedAt());
+    m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt(), m_session->saveFailed(),
+                        m_session->savedOnDevice());
+    m_facts->setSaveState(m_session->isSaving(), m_session->lastSavedAt(), m_session->saveFailed(),
+                          m_session->savedOnDevice());
     if (m_title && !m_title->hasFocus() && m_title->text() != m_session->titleText())
         m_title->setText(m_session->titleText());
 }

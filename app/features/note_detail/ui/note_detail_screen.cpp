@@ -309,6 +309,10 @@ void NoteDetailScreen::buildBody(const Note &note)
     rows->addWidget(title);
     rows->addSpacing(4);
     auto *facts = new NoteFactsLine(m_container);
+    facts->setOnRetry([this] {
+        if (m_session)
+            m_session->flushNow();
+    });
     rows->addWidget(facts);
     rows->addSpacing(4);
     rows->addWidget(new NoteTagsRow(m_container, note.id));
@@ -396,7 +400,8 @@ void NoteDetailScreen::sessionChanged()
 {
     if (!m_facts)
         return;
-    m_facts->setSaveState(m_session->isSaving(), m_session->lastSavedAt());
+    m_facts->setSaveState(m_session->isSaving(), m_session->lastSavedAt(), m_session->saveFailed(),
+                          m_session->savedOnDevice());
     // A restored draft or a taken server copy brings its own title.
     if (m_title && m_title->text() != m_session->titleText())
         m_title->setText(m_session->titleText());

@@ -202,11 +202,25 @@ NoteFactsLine::NoteFactsLine(toolkit::state::Container &container, QWidget *pare
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     m_location->setContentsMargins(4, 0, 0, 0);
     row->addWidget(m_location);
+    auto *retryText = new theme::TextLabel(QStringLiteral("Retry"), kFacts);
+    structure::followAppColor(retryText, &theme::AppColors::accent);
+    auto *retry = new interaction::Pressable(retryText);
+    retry->setObjectName(QStringLiteral("noteFactsRetry"));
+    retry->setLabel(QStringLiteral("Retry saving"));
+    retry->setContentsMargins(6, 0, 0, 0);
+    retry->setOnTap([this] {
+        if (m_retry)
+            m_retry();
+    });
+    retry->hide();
+    m_retryButton = retry;
     for (QWidget *item : {static_cast<QWidget *>(m_rest), static_cast<QWidget *>(m_status), static_cast<QWidget *>(m_words)}) {
         auto *separator = factsLabel(kSeparator);
         m_separators.append(separator);
         row->addWidget(separator);
         row->addWidget(item);
+        if (item == m_status)
+            row->addWidget(retry);
     }
     row->addStretch(1);
     m_watch.on(storage::areasWithProjectsProvider, [this](const auto &) { rebuild(); });
@@ -221,10 +235,13 @@ void NoteFactsLine::setNote(const models::Note &note)
     rebuild();
 }
 
-void NoteFactsLine::setSaveState(bool saving, std::optional<toolkit::time::Timestamp> savedAt)
+void NoteFactsLine::setSaveState(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed,
+                                 bool onDevice)
 {
     m_saving = saving;
     m_savedAt = savedAt;
+    m_failed = failed;
+    m_onDevice = onDevice;
     rebuild();
 }
 
@@ -255,13 +272,15 @@ void NoteFactsLine::rebuild()
         const auto areas = m_container.read(storage::areasWithProjectsProvider);
         const QList<models::AreaWithProjects> *list = areas.valueOrNull();
         if (list) {
-            location = task_lists::noteLocationLabel(note.areaId, *list, note.projectId);
+            const QList<models::Project> projects = m_container.read(task_lists::knownProjectsProvider);
+            location = task_lists::noteLocationLabel(note.areaId, *list, note.projectId, projects);
             if (location == QStringLiteral("Project") || location == QStringLiteral("Area")
                 || location == QStringLiteral("Inbox"))
                 location.clear();
             else
                 static_cast<Dot *>(m_dot)->color =
-                    task_lists::noteLocationColor(note.areaId, *list, theme::appColorsOf(this).textMuted, note.projectId);
+                    task_lists::noteLocationColor(note.areaId, *list, theme::appColorsOf(this).textMuted, note.projectId,
+                                                  projects);
         }
     }
     m_dot->setVisible(!location.isEmpty());
@@ -273,7 +292,7 @@ void NoteFactsLine::rebuild()
     QString dates;
     if (note.dailyNoteDate)
         dates = dates::formattedDateLabel(*note.dailyNoteDate, m_container.read(services::todayAnchorProvider).year());
-    const bool status = m_saving || m_savedAt;
+    const bool status = m_saving || m_savedAt || m_failed || m_onDevice;
     if (!status) {
         const QString updated = QStringLiteral("Updated ") + dates::relativeEditTime(note.updatedAt, now);
         dates = dates.isEmpty() ? updated : dates + kSeparator + updated;
@@ -282,7 +301,8 @@ void NoteFactsLine::rebuild()
     m_rest->setVisible(!dates.isEmpty());
     m_separators[0]->setVisible(!dates.isEmpty() && !location.isEmpty());
     m_status->setVisible(status);
-    m_status->setStatus(m_saving, m_savedAt);
+    m_status->setStatus(m_saving, m_savedAt, m_failed, m_onDevice);
+    m_retryButton->setVisible(m_failed && !m_saving);
     m_separators[1]->setVisible(status && (!dates.isEmpty() || !location.isEmpty()));
     m_separators[2]->setVisible(m_words->isVisibleTo(this) && (status || !dates.isEmpty() || !location.isEmpty()));
 }

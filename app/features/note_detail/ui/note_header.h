@@ -80,7 +80,10 @@ public:
     ~NoteFactsLine() override;
 
     void setNote(const models::Note &note);
-    void setSaveState(bool saving, std::optional<toolkit::time::Timestamp> savedAt);
+    // Failed: "Not saved" with Retry, which runs `retry`; on device: the save waits in the queue.
+    void setSaveState(bool saving, std::optional<toolkit::time::Timestamp> savedAt, bool failed = false,
+                      bool onDevice = false);
+    void setOnRetry(std::function<void()> retry) { m_retry = std::move(retry); }
     void setWordCount(int count);
     // What it reads, items joined as shown.
     [[nodiscard]] QString text() const;
@@ -93,6 +96,10 @@ private:
     std::optional<models::Note> m_note;
     bool m_saving = false;
     std::optional<toolkit::time::Timestamp> m_savedAt;
+    bool m_failed = false;
+    bool m_onDevice = false;
+    std::function<void()> m_retry;
+    QWidget *m_retryButton = nullptr;
     QWidget *m_dot = nullptr;
     theme::TextLabel *m_location = nullptr;
     theme::TextLabel *m_rest = nullptr;

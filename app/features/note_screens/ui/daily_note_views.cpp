@@ -158,7 +158,7 @@ void DailyNoteCard::rebuild()
     if (hasContent) {
         m_body->setStyle({13, 400, 0, 1.4});
         structure::followAppColor(m_body, &theme::AppColors::textSecondary);
-        m_body->setText(models::notePlainTextPreview(**note));
+        m_body->setText(models::notePreviewLine(**note));
     } else {
         m_body->setStyle({13, 400, 0, 1.4, QColor(), true});
         structure::followAppColor(m_body, &theme::AppColors::textMuted);

@@ -204,6 +204,7 @@ void NoteEditingSession::bind(const Note &note)
     m_binding = binding;
     m_lastSavedAt.reset();
     m_isSaving = false;
+    m_saveFailed = false;
     m_titleText = note.title;
     updateWordCount();
     if (m_pendingSaves)
@@ -283,10 +284,15 @@ void NoteEditingSession::onStatus(const std::shared_ptr<NoteEditBinding> &bindin
         return;
     const bool saving = status == EditorSaveStatus::saving;
     const bool saved = status == EditorSaveStatus::saved;
-    if (saving == m_isSaving && !saved)
+    const bool failed = status == EditorSaveStatus::error;
+    if (saving == m_isSaving && !saved && !failed)
         return;
     m_isSaving = saving;
+    // A failure stands until a save goes through: typing after it saves nothing yet.
+    if (failed)
+        m_saveFailed = true;
     if (saved) {
+        m_saveFailed = false;
         m_lastFailure = nullptr;
         m_lastSavedAt = toolkit::time::clock().now();
         // After the saver's own bookkeeping: it still counts as saving while it reports.
@@ -297,6 +303,11 @@ void NoteEditingSession::onStatus(const std::shared_ptr<NoteEditBinding> &bindin
     }
     if (m_options.onChanged)
         m_options.onChanged();
+}
+
+bool NoteEditingSession::savedOnDevice() const
+{
+    return m_binding && m_binding->offlinePending && !m_isSaving && !m_saveFailed;
 }
 
 void NoteEditingSession::updateWordCount()

@@ -93,6 +93,10 @@ public:
     [[nodiscard]] int wordCount() const { return m_wordCount; }
     [[nodiscard]] bool isSaving() const { return m_isSaving; }
     [[nodiscard]] const std::optional<toolkit::time::Timestamp> &lastSavedAt() const { return m_lastSavedAt; }
+    // The last save attempt failed: the edit is on this device only, in its draft.
+    [[nodiscard]] bool saveFailed() const { return m_saveFailed && !m_isSaving; }
+    // The last save went into the offline queue, not yet to the server.
+    [[nodiscard]] bool savedOnDevice() const;
     [[nodiscard]] const NoteEditBinding *binding() const { return m_binding.get(); }
     [[nodiscard]] editor::UnifiedEditorController *controller() const
     {
@@ -117,6 +121,7 @@ private:
     QString m_titleText;
     int m_wordCount = 0;
     bool m_isSaving = false;
+    bool m_saveFailed = false;
     std::optional<toolkit::time::Timestamp> m_lastSavedAt;
     bool m_disposed = false;
     std::exception_ptr m_lastFailure;

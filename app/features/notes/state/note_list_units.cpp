@@ -148,10 +148,8 @@ const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider{
 
 const toolkit::state::ComputedUnit<int> inboxCountProvider(
     QStringLiteral("inboxCountProvider"), Life::Dropped, [](toolkit::state::Ref ref) {
-        int unfiledNotes = 0;
-        for (const Note &note : ref.watch(activeNotesProvider))
-            if (!note.projectId && !note.areaId)
-                ++unfiledNotes;
+        // The notes the Inbox lists: a day's note and the pad are no Inbox notes.
+        const int unfiledNotes = int(ref.watch(inboxNotesProvider).size());
         return ref.watch(task_views::inboxTaskCountProvider) + unfiledNotes;
     });
 

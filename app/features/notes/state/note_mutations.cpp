@@ -3,6 +3,7 @@
 #include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
+#include "app/features/links/links_module.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
@@ -188,6 +189,7 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
     edit.commit = [this, id, delta = request.contentDelta](Note server) -> QCoro::Task<> {
         show(server);
         syncDailyNoteContent(id, delta, server.version);
+        links::invalidateEntityLinks(ref().container(), QStringLiteral("note"), id);
         co_return;
     };
     edit.keepOffline = [this, id, delta = request.contentDelta] { syncDailyNoteContent(id, delta, std::nullopt); };
@@ -237,6 +239,8 @@ QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Not
     edit.commit = [this, delta = request.contentDelta](Note server) -> QCoro::Task<> {
         show(server);
         syncDailyNoteContent(server.id, delta, server.version);
+        // The server keeps the note's mention links and suggestions with every write.
+        links::invalidateEntityLinks(ref().container(), QStringLiteral("note"), server.id);
         co_return;
     };
     edit.refetch = [repo, id] { return repo->getNote(id); };
@@ -420,18 +424,9 @@ QCoro::Task<> NoteMutations::reorderNotes(QList<Note> ordered)
         for (const Note &note : renumbered)
             list().replaceNote(note);
     };
+    // The new order is no version of the notes: a save racing it keeps its expected version.
     edit.call = [repo, ids] { return sentWrite(repo->reorderNotes(ids)); };
-    // The server counts the new order as a version of each note; copies that another write
-    // replaced meanwhile carry theirs already.
-    edit.commit = [this, renumbered](Nothing) -> QCoro::Task<> {
-        for (Note note : renumbered) {
-            if (listed(note.id) != note)
-                continue;
-            ++note.version;
-            list().replaceNote(note);
-        }
-        co_return;
-    };
+    edit.commit = [](Nothing) { return nothingMore(); };
     edit.undo = [this, renumbered, ordered] {
         for (qsizetype i = 0; i < renumbered.size(); ++i)
             if (listed(renumbered[i].id) == renumbered[i])

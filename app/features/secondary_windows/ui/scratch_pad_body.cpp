@@ -9,6 +9,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
+#include "app/core/sync/pending_saves.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/notes/notes_module.h"
@@ -78,10 +79,35 @@ QString notePlainText(const notes::Note &note)
     return note.content.value_or(QString());
 }
 
+// The pad's save step reaches only what outlives the body: the pad's unit, and the controller
+// that the closing flush keeps until this save has read it.
+QCoro::Task<> savePadContent(notes::ScratchPadNotifier *pad, Lifetime::Guard padAlive,
+                             std::weak_ptr<UnifiedEditorController> weak)
+{
+    const std::shared_ptr<UnifiedEditorController> controller = weak.lock();
+    if (!padAlive || !controller)
+        throw std::runtime_error("scratch pad save failed");
+    const Json document = controller->toDocumentJson();
+    pad->updateLocal(UnifiedEditorController::documentPlainText(document), QString::fromStdString(toolkit::json::dump(document)));
+    QCoro::Task<bool> saving = pad->save();
+    if (!co_await std::move(saving))
+        throw std::runtime_error("scratch pad save failed");
+}
+
+// Saves what is pending, whatever it answers, while the body that holds the saver is there.
+QCoro::Task<> flushWhileAlive(Lifetime::Guard alive, EditorAutosaver *autosaver)
+{
+    if (!alive || !autosaver)
+        co_return;
+    QCoro::Task<bool> flushing = autosaver->flush();
+    (void)co_await std::move(flushing);
+}
+
 } // namespace
 
 ScratchPadBody::ScratchPadBody(toolkit::state::Container &container, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_container(container), m_inputs(std::move(inputs)), m_watch(container)
+    : QWidget(parent), m_container(container), m_inputs(std::move(inputs)),
+      m_pendingSaves(container.read(core::sync::pendingSavesProvider)), m_watch(container)
 {
     setObjectName(QStringLiteral("scratchPadBody"));
     auto *column = new QVBoxLayout(this);
@@ -107,7 +133,7 @@ ScratchPadBody::ScratchPadBody(toolkit::state::Container &container, Inputs inpu
     if (m_inputs.onPopOut) {
         auto *popOut = headerButton(kPopOutGlyph, QString(), QStringLiteral("Pop out into a separate window"));
         popOut->setObjectName(QStringLiteral("scratchPadPopOut"));
-        popOut->setOnTap([this] { m_inputs.onPopOut(); });
+        popOut->setOnTap([this] { toolkit::async::runDetached(this->popOut(), QStringLiteral("[ScratchPadBody] pop out")); });
         header->addWidget(popOut);
     }
     if (QAbstractButton *own = m_inputs.closeButton) {
@@ -186,13 +212,16 @@ ScratchPadBody::ScratchPadBody(toolkit::state::Container &container, Inputs inpu
 ScratchPadBody::~ScratchPadBody()
 {
     m_lifetime.end();
+    m_unsavedEntry.reset();
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
     std::shared_ptr<UnifiedEditorController> controller = std::move(m_controller);
     if (m_autosaver) {
         m_autosaver->setClosing();
+        // Closing the window or quitting waits for this last save too.
+        std::shared_ptr<void> counted = m_pendingSaves ? m_pendingSaves->running() : nullptr;
         // The last save reads the controller: it goes once that save has run.
-        editor::flushEditorThen(std::move(m_autosaver), [controller] { controller->dispose(); });
+        editor::flushEditorThen(std::move(m_autosaver), [controller, counted] { controller->dispose(); });
     } else if (controller) {
         controller->dispose();
     }
@@ -306,6 +335,7 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
             m_autosaver->dispose();
         old->dispose();
     }
+    m_unsavedEntry.reset();
     m_autosaver.reset();
     if (m_editor) {
         if (m_shown == m_editor)
@@ -330,11 +360,8 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
         const auto c = weak.lock();
         return !c || c->isEmpty();
     };
-    steps.save = [this, alive = m_lifetime.guard()]() -> QCoro::Task<> {
-        if (!alive)
-            throw std::runtime_error("scratch pad save failed");
-        return savePad();
-    };
+    notes::ScratchPadNotifier &pad = m_container.notifier(notes::scratchPadProvider);
+    steps.save = [pad = &pad, padAlive = pad.lifetime(), weak] { return savePadContent(pad, padAlive, weak); };
     steps.onStatus = [this, alive = m_lifetime.guard()](EditorSaveStatus status) {
         if (!alive)
             return;
@@ -359,6 +386,9 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
         }
     };
     m_autosaver = std::make_unique<EditorAutosaver>(std::move(steps), m_controller->toStoredContent(), m_controller->isEmpty());
+    if (m_pendingSaves)
+        m_unsavedEntry = m_pendingSaves->add(
+            [alive = m_lifetime.guard(), autosaver = m_autosaver.get()] { return flushWhileAlive(alive, autosaver); });
 
     editor::NoteEditorView::Inputs inputs;
     inputs.controller = m_controller;
@@ -380,17 +410,6 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
     restoreDraft();
     if (focus)
         QTimer::singleShot(0, this, [this] { focusEditorAtEnd(); });
-}
-
-QCoro::Task<> ScratchPadBody::savePad()
-{
-    const std::shared_ptr<UnifiedEditorController> controller = m_controller;
-    notes::ScratchPadNotifier &pad = m_container.notifier(notes::scratchPadProvider);
-    const Json document = controller->toDocumentJson();
-    pad.updateLocal(UnifiedEditorController::documentPlainText(document), QString::fromStdString(toolkit::json::dump(document)));
-    QCoro::Task<bool> saving = pad.save();
-    if (!co_await std::move(saving))
-        throw std::runtime_error("scratch pad save failed");
 }
 
 void ScratchPadBody::restoreDraft()
@@ -488,16 +507,26 @@ void ScratchPadBody::updateFooter()
 QCoro::Task<> ScratchPadBody::close()
 {
     const Lifetime::Guard alive = m_lifetime.guard();
-    if (m_autosaver) {
-        QCoro::Task<bool> flushing = m_autosaver->flush();
-        (void)co_await std::move(flushing);
-        if (!alive)
-            co_return;
-    }
+    QCoro::Task<> flushing = flushWhileAlive(alive, m_autosaver.get());
+    co_await std::move(flushing);
+    if (!alive)
+        co_return;
     if (m_inputs.onClose) {
         QCoro::Task<> closing = m_inputs.onClose();
         co_await std::move(closing);
     }
+}
+
+QCoro::Task<> ScratchPadBody::popOut()
+{
+    const Lifetime::Guard alive = m_lifetime.guard();
+    // The window loads the pad from the server: what was typed here gets there first.
+    QCoro::Task<> flushing = flushWhileAlive(alive, m_autosaver.get());
+    co_await std::move(flushing);
+    if (!alive)
+        co_return;
+    if (m_inputs.onPopOut)
+        m_inputs.onPopOut();
 }
 
 QCoro::Task<> ScratchPadBody::saveAsNote()
@@ -540,14 +569,17 @@ QCoro::Task<> ScratchPadBody::createNoteFromPad(notes::SaveNoteResult result)
         request.areaId = areaId;
         request.projectId = projectId;
         request.isPinned = false;
+        notes::ScratchPadNotifier &pad = m_container.notifier(notes::scratchPadProvider);
+        const Lifetime::Guard padAlive = pad.lifetime();
         // Never queued: offline the pad keeps its text, and Retry sends this id again.
         QCoro::Task<notes::Note> creating = m_container.notifier(notes::noteMutationsProvider).createNoteOnline(request);
         const notes::Note created = co_await std::move(creating);
-        if (!alive || !isVisible())
-            co_return;
-        notes::ScratchPadNotifier &pad = m_container.notifier(notes::scratchPadProvider);
-        if (m_controller)
+        // The note exists: the pad is emptied even when its window went meanwhile, or the next
+        // save would make a second note of the same text.
+        if (alive && m_controller)
             m_controller->clear();
+        if (!padAlive)
+            co_return;
         pad.clearLocal();
         QCoro::Task<bool> saving = pad.save();
         (void)co_await std::move(saving);
@@ -575,7 +607,7 @@ QCoro::Task<> ScratchPadBody::createNoteFromPad(notes::SaveNoteResult result)
         clearMessageLater();
     } catch (...) {
         appLog(QStringLiteral("ScratchPadBody: save failed: ") + toolkit::async::describeException(std::current_exception()));
-        if (!alive || !isVisible())
+        if (!alive)
             co_return;
         m_savingNote = false;
         m_pendingSave = result;

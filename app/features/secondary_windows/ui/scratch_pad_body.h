@@ -18,6 +18,9 @@
 #include <memory>
 #include <optional>
 
+namespace core::sync {
+class PendingSaves;
+}
 namespace editor {
 class EditorAutosaver;
 class NoteEditorView;
@@ -83,10 +86,13 @@ private:
     void setMessage(const QString &text, bool error);
     void clearMessageLater();
     void updateFooter();
-    QCoro::Task<> savePad();
+    QCoro::Task<> popOut();
 
     toolkit::state::Container &m_container;
     Inputs m_inputs;
+    // The window's unsaved edits: the pad's entry while its editor is open.
+    std::shared_ptr<core::sync::PendingSaves> m_pendingSaves;
+    std::shared_ptr<void> m_unsavedEntry;
     QString m_state;
     std::shared_ptr<editor::UnifiedEditorController> m_controller;
     std::unique_ptr<editor::EditorAutosaver> m_autosaver;

@@ -40,6 +40,18 @@ std::optional<ProjectMatch> findProject(const QList<models::AreaWithProjects> &a
     return std::nullopt;
 }
 
+// Under the areas, else the flat list (a project in no area is under none of them).
+std::optional<ProjectMatch> findProject(const QList<models::AreaWithProjects> &areas,
+                                        const QList<models::Project> &projects, const QString &id)
+{
+    if (std::optional<ProjectMatch> match = findProject(areas, id))
+        return match;
+    for (const models::Project &project : projects)
+        if (project.id == id)
+            return ProjectMatch{project.name, colorOf(project.color)};
+    return std::nullopt;
+}
+
 const models::AreaWithProjects *findArea(const QList<models::AreaWithProjects> &areas, const QString &id)
 {
     for (const models::AreaWithProjects &area : areas)
@@ -56,10 +68,10 @@ bool isSet(const std::optional<QString> &id)
 } // namespace
 
 QString noteLocationLabel(const std::optional<QString> &areaId, const QList<models::AreaWithProjects> &areas,
-                          const std::optional<QString> &projectId)
+                          const std::optional<QString> &projectId, const QList<models::Project> &projects)
 {
     if (isSet(projectId)) {
-        const std::optional<ProjectMatch> match = findProject(areas, *projectId);
+        const std::optional<ProjectMatch> match = findProject(areas, projects, *projectId);
         return match ? match->name : QStringLiteral("Project");
     }
     if (isSet(areaId)) {
@@ -70,10 +82,11 @@ QString noteLocationLabel(const std::optional<QString> &areaId, const QList<mode
 }
 
 QColor noteLocationColor(const std::optional<QString> &areaId, const QList<models::AreaWithProjects> &areas,
-                         const QColor &fallback, const std::optional<QString> &projectId)
+                         const QColor &fallback, const std::optional<QString> &projectId,
+                         const QList<models::Project> &projects)
 {
     if (isSet(projectId)) {
-        const std::optional<ProjectMatch> match = findProject(areas, *projectId);
+        const std::optional<ProjectMatch> match = findProject(areas, projects, *projectId);
         return match && match->color ? *match->color : fallback;
     }
     if (isSet(areaId))

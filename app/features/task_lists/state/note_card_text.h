@@ -14,15 +14,18 @@
 namespace task_lists {
 
 // "Inbox" when filed nowhere; the area's name ("Area" when none loaded matches); the project's
-// or sub-project's name ("Project" when none matches).
+// or sub-project's name, found under the areas or else among `projects` (a project in no area),
+// "Project" when none matches.
 [[nodiscard]] QString noteLocationLabel(const std::optional<QString> &areaId,
                                         const QList<models::AreaWithProjects> &areas,
-                                        const std::optional<QString> &projectId);
+                                        const std::optional<QString> &projectId,
+                                        const QList<models::Project> &projects = {});
 // A sub-project's own colour, else its project's, else its area's; a project's, else its
-// area's; an area's; else the fallback.
+// area's; a project in no area's own; an area's; else the fallback.
 [[nodiscard]] QColor noteLocationColor(const std::optional<QString> &areaId,
                                        const QList<models::AreaWithProjects> &areas,
-                                       const QColor &fallback, const std::optional<QString> &projectId);
+                                       const QColor &fallback, const std::optional<QString> &projectId,
+                                       const QList<models::Project> &projects = {});
 // "Note: <title>, Updated <when>", mention links read as their text.
 [[nodiscard]] QString noteCardLabel(const models::Note &note, const toolkit::time::Timestamp &now);
 

@@ -32,11 +32,11 @@ RowDecor DecorIndex::decorFor(const ListItem &item) const
     if (item.note) {
         const models::Note &note = *item.note;
         decor.tags = m_noteTags.value(note.id);
-        const QString label = noteLocationLabel(note.areaId, m_areas, note.projectId);
+        const QString label = noteLocationLabel(note.areaId, m_areas, note.projectId, m_projects);
         // The Inbox is never named on a card; the colour falls back to the card's muted text.
         if (item.row.showLocation && label != QStringLiteral("Inbox"))
             decor.place = task_actions::TaskPlace{label, note.projectId ? task_actions::PlaceKind::project : task_actions::PlaceKind::area,
-                                                  noteLocationColor(note.areaId, m_areas, QColor(), note.projectId),
+                                                  noteLocationColor(note.areaId, m_areas, QColor(), note.projectId, m_projects),
                                                   {}};
         if (decor.place && !decor.place->color->isValid())
             decor.place->color.reset();

@@ -4,6 +4,7 @@
 
 #include "app/components/image_viewer/state/image_cache.h"
 #include "app/components/image_viewer/state/image_url.h"
+#include "app/features/attachments/attachments_module.h"
 #include "app/features/attachments/state/attachment_files.h"
 #include "app/features/attachments/state/attachment_units.h"
 #include "app/features/attachments/ui/attachment_platform.h"
@@ -11,6 +12,7 @@
 #include "app/features/attachments/ui/attachment_tile.h"
 #include "app/features/attachments/ui/attachments_section.h"
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/features/auth/state/user_data_reset.h"
 #include "tests/app/features/attachments/picture_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
@@ -260,7 +262,7 @@ TEST_F(AttachmentsOnServer, AnExecutableKindIsNeverHandedToTheSystemAndDownloadA
     auto *pdf = new attachments::AttachmentTile(window(), report, "task", taskId, true, &host);
     runTask(pdf->open());
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].startsWith(attachments::downloadFolder().root() + "/")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[0].startsWith(window().read(attachments::downloadFolderProvider)->root() + "/")) << opened[0].toStdString();
     EXPECT_TRUE(opened[0].endsWith("/report.pdf"));
     EXPECT_EQ(fileOf(opened[0]), "%PDF-1.4 report");
 }
@@ -290,6 +292,43 @@ TEST_F(AttachmentsOnServer, TheDeleteIsSentOnlyAfterDeleteIsChosen)
         EXPECT_EQ(serverCount(taskId), QLatin1String(answer) == "confirmCancel" ? 1 : 0) << answer;
         ASSERT_TRUE(waitUntil([&] { return shownNamed(answer) == nullptr; }));
     }
+}
+
+TEST_F(AttachmentsOnServer, TheAccountsDownloadsAndFetchedPicturesGoWithItsData)
+{
+    attachments::registerModule();
+    const QString taskId = task();
+    const Attachment made = runTask(actions().upload(taskId, QStringLiteral("task"),
+                                                     UploadFile{"%PDF", "a.pdf", std::nullopt}));
+    std::shared_ptr<attachments::DownloadFolder> before = window().read(attachments::downloadFolderProvider);
+    const QString downloaded = before->pathFor(made);
+    runTask(repository()->download(made, downloaded));
+    ASSERT_TRUE(QFileInfo::exists(downloaded));
+    const std::shared_ptr<image_viewer::ImageCache> cache = window().read(image_viewer::imageCacheProvider);
+    const std::weak_ptr<attachments::DownloadFolder> held = before;
+    const QString root = before->root();
+    before.reset(); // nothing holds the old folder now but the unit
+
+    auth::resetUserDataUnits(window(), *m_prefs);
+    (void)window().read(attachments::downloadFolderProvider);
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(QFileInfo::exists(downloaded)) << "the last account's file is gone";
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_NE(window().read(image_viewer::imageCacheProvider), cache) << "no picture of the last account is kept";
+}
+
+TEST_F(AttachmentsOnServer, AnIdIsOneSegmentOfThePathAndNamesNoOtherRoute)
+{
+    const QString taskId = task();
+    const Attachment made = runTask(actions().upload(taskId, QStringLiteral("task"),
+                                                     UploadFile{"%PDF", "a.pdf", std::nullopt}));
+    EXPECT_THROW(runTask(repository()->remove(made.id + QStringLiteral("?x=1"))), api::ApiRequestError);
+    EXPECT_EQ(serverCount(taskId), 1) << "not the attachment whose id the path began with";
+    const QList<Attachment> mine = runTask(repository()->listForEntity(QStringLiteral("task"), taskId));
+    EXPECT_EQ(mine.size(), 1);
+    EXPECT_THROW((void)runTask(repository()->listForEntity(QStringLiteral("task"), taskId + QStringLiteral("?x=1"))),
+                 api::ApiRequestError)
+        << "the query is part of the id, not a query of the list";
 }
 
 TEST_F(AttachmentsOnServer, APictureWhoseThumbnailFailsShowsTheTypeIconAndSaysWhy)

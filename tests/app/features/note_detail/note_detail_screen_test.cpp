@@ -6,6 +6,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/editor/ui/save_status_label.h"
 #include "app/features/note_detail/state/note_page_rules.h"
 #include "app/features/note_detail/ui/note_actions.h"
 #include "app/features/note_detail/ui/note_detail_screen.h"
@@ -314,6 +315,60 @@ TEST_F(NotePageOnServer, BackAfterAFailedSaveAsksAndADeletedNoteLeavesKeepingThe
         runTask(window().read(editor::editorDraftStoreProvider)->readDraft(QStringLiteral("note"), note.id));
     ASSERT_TRUE(draft);
     EXPECT_TRUE(draft->content.contains(QStringLiteral("typed more")));
+}
+
+// With the test routes, which refuse a save.
+class NoteSaveOnServer : public NotePageOnServer {
+protected:
+    testing_support::TestServer::Options serverOptions() const override { return withTestRoutes(); }
+};
+
+TEST_F(NoteSaveOnServer, TheLabelTellsQueuedFailedAndSavedApart)
+{
+    struct Shown {
+        NoteDetailScreen *page = nullptr;
+        editor::SaveStatusLabel *label = nullptr;
+        QWidget *retry = nullptr;
+    };
+    // A page of a note of its own, with these words typed and the autosave delay passed.
+    const auto typedInto = [&](const char *title, const QString &words) {
+        const Note note = noteWith(QString::fromLatin1(title), {QStringLiteral("v1")});
+        Shown shown;
+        shown.page = open(note.id);
+        EXPECT_TRUE(shown.page);
+        if (!shown.page)
+            return shown;
+        shown.label = shown.page->factsLine()->findChild<editor::SaveStatusLabel *>(QStringLiteral("noteFactsSaveStatus"));
+        shown.retry = shown.page->factsLine()->findChild<QWidget *>(QStringLiteral("noteFactsRetry"));
+        EXPECT_TRUE(shown.label && shown.retry);
+        QTest::keyClicks(typeAtEnd(shown.page), words);
+        pass(std::chrono::milliseconds(1600));
+        EXPECT_TRUE(waitUntil([&] { return !shown.page->session()->isSaving(); }));
+        return shown;
+    };
+
+    goOffline();
+    const Shown queued = typedInto("Offline", QStringLiteral(" queued"));
+    ASSERT_TRUE(queued.label && queued.retry);
+    EXPECT_EQ(queued.label->text(), QStringLiteral("Saved on this device")) << "queued is not saved";
+    EXPECT_FALSE(queued.retry->isVisibleTo(queued.page));
+    goOnline();
+
+    (void)send("POST", "/_test/refuse", Json{{"method", "PUT"}, {"path", "/notes/"}, {"status", 422}});
+    const Shown refused = typedInto("Refused", QStringLiteral(" refused"));
+    ASSERT_TRUE(refused.label && refused.retry);
+    ASSERT_TRUE(waitUntil([&] { return refused.label->text() == QStringLiteral("Not saved"); }))
+        << refused.label->text().toStdString();
+    EXPECT_TRUE(refused.retry->isVisibleTo(refused.page));
+    pass(std::chrono::seconds(40));
+    EXPECT_EQ(refused.label->text(), QStringLiteral("Not saved")) << "a failure never ages into a save";
+
+    // The refusal is used up: Retry saves.
+    QTest::mouseClick(refused.retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return refused.label->text().startsWith(QStringLiteral("Saved · ")); }))
+        << refused.label->text().toStdString();
+    EXPECT_FALSE(refused.retry->isVisibleTo(refused.page));
+    EXPECT_EQ(serverText(refused.page->session()->binding()->note.id), "v1 refused");
 }
 
 TEST_F(NotePageOnServer, DeleteSavesFirstAndItsUndoBringsTheNoteBackUnderItsId)

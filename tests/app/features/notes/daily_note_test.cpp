@@ -442,6 +442,23 @@ TEST_F(DailyNoteOnServer, TheTodayCardEntersOnceRisingFromFivePercentBelow)
     }
 }
 
+TEST_F(DailyNoteOnServer, TheTodayCardsPreviewReadsItsBlocksAsTheOtherCardsDo)
+{
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    const auto block = [](const char *type, const char *line) {
+        return Json{{"type", type}, {"data", Json{{"delta", Json::array({Json{{"insert", line}}})}}}};
+    };
+    const Json document{{"document", Json{{"type", "page"},
+                                          {"children", Json::array({block("heading", "Plan for the week"),
+                                                                    block("todo_list", "call the plumber before noon"),
+                                                                    block("paragraph", "Ask")})}}}};
+    send("PUT", "/notes/" + note->id, Json{{"content_delta", document.dump()}});
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    notes::DailyNoteCard card(window(), false);
+    EXPECT_EQ(card.bodyText(), QStringLiteral("Plan for the week call the plumber before noon Ask"));
+}
+
 TEST_F(DailyNoteOnServer, TheTodayCardFoldsOnNarrowWindowsAndRemembersIt)
 {
     QTemporaryDir dir;

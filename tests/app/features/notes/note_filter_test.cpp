@@ -6,6 +6,7 @@
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_view_choices.h"
 #include "tests/app/features/notes/note_filter_fixture.h"
 
@@ -107,6 +108,8 @@ TEST_F(NoteFilterOnServer, EachFilterSelectsItsNotes)
         EXPECT_EQ(pinnedShown, c.notes.contains(pinned) ? QStringList{pinned} : QStringList()) << c.name;
         EXPECT_EQ(sorted(pinnedShown + unpinnedShown), sorted(c.notes)) << c.name;
     }
+    // The Inbox badge counts the Inbox's own notes: no day's note, no pad.
+    EXPECT_EQ(window().read(navigation::inboxCountProvider) - window().read(task_views::inboxTaskCountProvider), 2);
     // The counts leave the archived project's note out as well.
     EXPECT_EQ(window().read(navigation::areaNoteCountsProvider).counts.value(area), 3);
     EXPECT_FALSE(window().read(navigation::projectNoteCountsProvider).counts.contains(shelved));

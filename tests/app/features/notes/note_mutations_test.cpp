@@ -5,6 +5,7 @@
 
 #include "app/features/notes/state/note_mutations.h"
 #include "app/core/repositories/note_repository.h"
+#include "app/features/links/links_module.h"
 #include "tests/app/features/notes/notes_test_support.h"
 
 namespace {
@@ -272,6 +273,34 @@ TEST_F(NoteMutationsOnServer, AReorderTakesTheSectionsSortOrdersInTheNewOrder)
     for (const Note &note : {a, b, c}) {
         EXPECT_EQ(shown(note.id)->sortOrder, onServer(note.id)->sortOrder);
         EXPECT_EQ(shown(note.id)->version, onServer(note.id)->version) << "or the next edit meets a conflict";
+    }
+}
+
+TEST_F(NoteMutationsOnServer, ASaveRefreshesTheNotesOwnLinks)
+{
+    (void)send("POST", "/projects", Json{{"id", text(newId())}, {"name", "Quarterly review"}});
+    const Note listed = listedNote("Weekly");
+    // Made after the list was read: saved as a note the list does not hold.
+    const Note unlisted = makeServerNote("Monthly");
+    const std::string naming =
+        Json{{"document", {{"type", "page"},
+                           {"children", Json::array({Json{{"type", "paragraph"},
+                                                          {"data", {{"delta", Json::array({Json{{"insert", "Time for the quarterly review."}}})}}}}})}}}}
+            .dump();
+    std::vector<toolkit::state::Subscription> watching;
+    for (const Note &note : {listed, unlisted}) {
+        SCOPED_TRACE(note.title.toStdString());
+        const auto count = links::suggestionsCountProvider(links::ItemPair{QStringLiteral("note"), note.id});
+        watching.push_back(window().listen(count, [](const auto *, const auto &) {}, true));
+        ASSERT_TRUE(waitUntil([&] { return window().read(count).isData(); }));
+        EXPECT_EQ(window().read(count).value(), 0);
+        models::UpdateNoteRequest edit;
+        edit.contentDelta = QString::fromStdString(naming);
+        ASSERT_TRUE(runTask(noteMutations().updateNote(note.id, edit)));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto now = window().read(count);
+            return now.isData() && now.value() == 1;
+        })) << "the project the text now names is suggested";
     }
 }
 

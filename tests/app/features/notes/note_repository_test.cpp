@@ -113,6 +113,31 @@ TEST_F(NoteRepositoryOnServer, WritesAnswerTheNoteWithItsNewVersionAndCacheIt)
     EXPECT_EQ(statusOf(failureOf(notesRepo()->getNote(gone.id))), 404);
 }
 
+TEST_F(NoteRepositoryOnServer, AnIdIsOneSegmentOfThePathAndNamesNoOtherRoute)
+{
+    const Note note = makeServerNote("Plans");
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<>(const repositories::NoteRepository &, QString)> write;
+    };
+    const Case cases[] = {
+        {"an update", [](const auto &r, QString id) -> QCoro::Task<> {
+             models::UpdateNoteRequest request;
+             request.title = QStringLiteral("Taken over");
+             (void)co_await r.updateNote(id, request);
+         }},
+        {"a delete", [](const auto &r, QString id) { return r.deleteNote(id); }},
+        {"an archive", [](const auto &r, QString id) -> QCoro::Task<> { (void)co_await r.archiveNote(id); }},
+    };
+    for (const Case &c : cases) {
+        for (const QString &id : {note.id + QStringLiteral("?x=1"), note.id + QStringLiteral("#x")}) {
+            SCOPED_TRACE(std::string(c.name) + " of " + id.toStdString());
+            EXPECT_TRUE(failureOf(c.write(*notesRepo(), id)));
+        }
+    }
+    EXPECT_EQ(models::fromJson<Note>(send("GET", "/notes/" + note.id)), note) << "the note itself untouched";
+}
+
 TEST_F(NoteRepositoryOnServer, AReorderSendsTheIdsInTheirNewOrder)
 {
     const Note a = makeServerNote("A");

@@ -177,6 +177,11 @@ TEST(NoteCardText, LocationLabelAndColour)
     launch.subprojects << sub;
     work.projects << launch;
     const QList<models::AreaWithProjects> areas{work};
+    models::Project loose;
+    loose.id = QStringLiteral("p2");
+    loose.name = QStringLiteral("Reading list");
+    loose.color = QStringLiteral("#778899");
+    const QList<models::Project> projects{loose};
     const QColor fallback(Qt::gray);
     struct Case {
         std::optional<QString> area, project;
@@ -190,10 +195,11 @@ TEST(NoteCardText, LocationLabelAndColour)
         {QStringLiteral("a1"), QStringLiteral("p1"), "Launch", QColor(0x445566)},
         {std::nullopt, QStringLiteral("s1"), "Press kit", QColor(0x445566)},
         {std::nullopt, QStringLiteral("gone"), "Project", fallback},
+        {std::nullopt, QStringLiteral("p2"), "Reading list", QColor(0x778899)},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(task_lists::noteLocationLabel(c.area, areas, c.project), QString::fromUtf8(c.label));
-        EXPECT_EQ(task_lists::noteLocationColor(c.area, areas, fallback, c.project), c.color) << c.label;
+        EXPECT_EQ(task_lists::noteLocationLabel(c.area, areas, c.project, projects), QString::fromUtf8(c.label));
+        EXPECT_EQ(task_lists::noteLocationColor(c.area, areas, fallback, c.project, projects), c.color) << c.label;
     }
 }
 

@@ -3,6 +3,7 @@
 // "Save as note" offline and its Retry, and the footer's messages.
 
 #include "app/components/interaction/ui/pressable.h"
+#include "app/core/sync/pending_saves.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
@@ -69,9 +70,10 @@ protected:
     }
     ScratchPadNotifier &pad() { return pad(window()); }
     Json serverPad() { return send("GET", "/notes/scratch-pad"); }
-    std::unique_ptr<ScratchPadBody> openBody(toolkit::state::Container &container)
+    std::unique_ptr<ScratchPadBody> openBody(toolkit::state::Container &container, std::function<void()> onPopOut = {})
     {
         ScratchPadBody::Inputs inputs;
+        inputs.onPopOut = std::move(onPopOut);
         inputs.onClose = [this]() -> QCoro::Task<> {
             ++m_closed;
             co_return;
@@ -215,6 +217,44 @@ TEST_F(ScratchPadOnServer, EscapeWithASavePendingSavesThenCloses)
     EXPECT_EQ(padText(serverPad()), "before closing") << "saved before the pad closed, not 1.5 s later";
 }
 
+TEST_F(ScratchPadOnServer, WordsTypedJustBeforeThePadGoesReachTheServer)
+{
+    struct Way {
+        const char *name;
+        std::function<void(std::unique_ptr<ScratchPadBody> &)> leave;
+    };
+    const Way ways[] = {
+        {"the body goes (backdrop, pop out)", [](std::unique_ptr<ScratchPadBody> &body) { body.reset(); }},
+        {"the window saves everything (quit, sign-out)",
+         [this](std::unique_ptr<ScratchPadBody> &) {
+             EXPECT_TRUE(runTask(window().read(core::sync::pendingSavesProvider)->saveAll()));
+         }},
+    };
+    for (const Way &way : ways) {
+        std::unique_ptr<ScratchPadBody> body = openBody(window());
+        const std::string words = std::string("left by ") + way.name;
+        typeAtEnd(*body, QString::fromStdString(words));
+        // Well within the autosave delay.
+        pass(std::chrono::milliseconds(200));
+        way.leave(body);
+        EXPECT_TRUE(waitUntil([&] { return padText(serverPad()).find(words) != std::string::npos; })) << way.name;
+        EXPECT_TRUE(waitUntil([&] { return !pad().isSaving() && !pad().isDirty(); })) << way.name;
+        body.reset();
+    }
+}
+
+TEST_F(ScratchPadOnServer, PopOutHandsOverOnlyOnceTheServerHasTheText)
+{
+    std::optional<std::string> atPopOut;
+    std::unique_ptr<ScratchPadBody> body = openBody(window(), [&] { atPopOut = padText(serverPad()); });
+    typeAtEnd(*body, QStringLiteral("for the window"));
+    auto *popOut = body->findChild<interaction::Pressable *>(QStringLiteral("scratchPadPopOut"));
+    ASSERT_NE(popOut, nullptr);
+    QTest::mouseClick(popOut, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return atPopOut.has_value(); }));
+    EXPECT_EQ(*atPopOut, "for the window") << "the window loads the pad from the server";
+}
+
 TEST_F(ScratchPadOnServer, SaveAsNoteOfflineKeepsTheTextAndItsRetrySendsTheSameId)
 {
     std::unique_ptr<ScratchPadBody> body = openBody(window());
@@ -252,6 +292,58 @@ TEST_F(ScratchPadOnServer, SaveAsNoteOfflineKeepsTheTextAndItsRetrySendsTheSameI
     EXPECT_EQ(body->message(), QStringLiteral("Saved to Inbox: \"Quick Note\""));
     pass(std::chrono::milliseconds(1700));
     EXPECT_TRUE(body->message().isEmpty());
+}
+
+TEST_F(ScratchPadOnServer, SaveAsNoteEmptiesTheShownEditorWhichPaintsNoGoneBlock)
+{
+    std::unique_ptr<ScratchPadBody> body = openBody(window());
+    typeAtEnd(*body, QStringLiteral("Trip"));
+    for (const char *line : {"passport", "tickets"}) {
+        QTest::keyClick(body->editorView()->editor(), Qt::Key_Return);
+        QTest::keyClicks(body->editorView()->editor(), QString::fromLatin1(line));
+    }
+    editor::BlockEditorView *view = body->editorView()->editor();
+    view->viewport()->repaint();
+    QCoro::Task<> creating = body->createNoteFromPad({QStringLiteral("Trip"), std::nullopt, std::nullopt, std::nullopt});
+    // Painted while the emptied pad is on its way to the server.
+    ASSERT_TRUE(waitUntil([&] { return body->controller()->isEmpty(); }));
+    EXPECT_EQ(view->itemCount(), 1) << "the view follows the emptied document";
+    view->viewport()->repaint();
+    runTask(std::move(creating));
+    EXPECT_EQ(padText(serverPad()), "");
+}
+
+TEST_F(ScratchPadOnServer, SaveAsNoteFinishesWhenItsWindowGoesDuringTheCreate)
+{
+    struct Way {
+        const char *name;
+        std::function<void(std::unique_ptr<ScratchPadBody> &)> go;
+    };
+    const Way ways[] = {
+        {"hidden", [](std::unique_ptr<ScratchPadBody> &body) { body->hide(); }},
+        {"closed", [](std::unique_ptr<ScratchPadBody> &body) { body.reset(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        std::unique_ptr<ScratchPadBody> body = openBody(window());
+        typeAtEnd(*body, QStringLiteral("Errands"));
+        QTest::keyClick(body->editorView()->editor(), Qt::Key_Return);
+        QTest::keyClicks(body->editorView()->editor(), QString::fromLatin1(way.name));
+        QCoro::Task<> creating = body->createNoteFromPad({QStringLiteral("Errands"), std::nullopt, std::nullopt, std::nullopt});
+        way.go(body);
+        runTask(std::move(creating));
+        ASSERT_TRUE(waitUntil([&] { return !pad().isSaving() && !pad().isDirty(); }));
+        EXPECT_EQ(padText(serverPad()), "") << "the note exists, so the pad is empty";
+        if (body) {
+            EXPECT_FALSE(body->savingNote()) << "a later Save as note is not held back";
+            EXPECT_TRUE(body->controller()->isEmpty());
+        }
+        int made = 0;
+        const Json page = send("GET", "/notes?limit=10000");
+        for (const Json &note : page["notes"])
+            made += padText(note) == way.name;
+        EXPECT_EQ(made, 1);
+    }
 }
 
 TEST(ScratchPadRules, TheProposedTitleAndTheRepeatedTitleBlock)

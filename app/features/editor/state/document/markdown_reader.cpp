@@ -992,17 +992,54 @@ QByteArray splitImagesOntoParagraphs(const QByteArray &utf8)
 QByteArray widenTableDelimiterRows(const QByteArray &utf8)
 {
     // md4c wants three dashes in each cell of a table's delimiter row where the dialect takes
-    // one ("|-|-|", as tables are written here): such rows get their dashes tripled, when the
-    // text has a dash beside a bar at all. Lines are found with memchr and the text between
-    // delimiter rows is copied whole: this runs over every note read.
+    // one ("|-|-|", as tables are written here): the dashes of a delimiter row right under a
+    // row with a bar are tripled, outside fenced code (whose lines are the code's own text) and
+    // outside a table's rows.
+    // Lines are found with memchr and the text between delimiter rows is copied whole: this
+    // runs over every note read.
+    if (!utf8.contains("|-") && !utf8.contains("-|"))
+        return utf8;
     const char *const data = utf8.constData();
     const qsizetype size = utf8.size();
     QByteArray out;
     qsizetype copied = 0;
-    bool checkedBars = false;
+    char fence = 0;
+    qsizetype fenceLength = 0;
+    bool rowAbove = false;
+    // A table's rows run to the next blank line: none of them heads another.
+    bool inTable = false;
     for (qsizetype start = 0; start < size;) {
         const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
         const qsizetype end = newline ? newline - data : size;
+        const qsizetype next = end + 1;
+        qsizetype first = start;
+        while (first < end && (data[first] == ' ' || data[first] == '\t'))
+            ++first;
+        if (first < end && (data[first] == '`' || data[first] == '~')) {
+            qsizetype run = 0;
+            while (first + run < end && data[first + run] == data[first])
+                ++run;
+            qsizetype rest = first + run;
+            while (rest < end && (data[rest] == ' ' || data[rest] == '\t'))
+                ++rest;
+            if (!fence && run >= 3) {
+                fence = data[first];
+                fenceLength = run;
+                rowAbove = false;
+                start = next;
+                continue;
+            }
+            if (fence && data[first] == fence && run >= fenceLength && rest == end) {
+                fence = 0;
+                rowAbove = false;
+                start = next;
+                continue;
+            }
+        }
+        if (fence) {
+            start = next;
+            continue;
+        }
         bool bar = false;
         bool dash = false;
         bool delimiter = true;
@@ -1012,13 +1049,12 @@ QByteArray widenTableDelimiterRows(const QByteArray &utf8)
             dash = dash || c == '-';
             delimiter = c == '|' || c == '-' || c == ':' || c == ' ' || c == '\t';
         }
-        if (delimiter && bar && dash) {
-            if (!checkedBars) {
-                if (!utf8.contains("|-") && !utf8.contains("-|"))
-                    return utf8;
-                checkedBars = true;
+        if (first == end)
+            inTable = false;
+        if (delimiter && bar && dash && rowAbove && !inTable) {
+            inTable = true;
+            if (out.isEmpty())
                 out.reserve(size + 64);
-            }
             out.append(data + copied, start - copied);
             for (qsizetype i = start; i < end; ++i) {
                 out.append(data[i]);
@@ -1027,9 +1063,10 @@ QByteArray widenTableDelimiterRows(const QByteArray &utf8)
             }
             copied = end;
         }
-        start = end + 1;
+        rowAbove = !inTable && !delimiter && std::memchr(data + start, '|', std::size_t(end - start)) != nullptr;
+        start = next;
     }
-    if (!checkedBars)
+    if (copied == 0)
         return utf8;
     out.append(data + copied, size - copied);
     return out;

@@ -22,7 +22,8 @@ using toolkit::json::Json;
 // Images put on paragraphs of their own: a line break before an image becomes two, and two are
 // put between other text and an image that directly follows it.
 [[nodiscard]] QByteArray splitImagesOntoParagraphs(const QByteArray &utf8);
-// Table delimiter rows with one dash per cell widened to the three md4c asks for.
+// Table delimiter rows with one dash per cell widened to the three md4c asks for: a row right
+// under a header row, outside fenced code; the same line anywhere else is left as it is.
 [[nodiscard]] QByteArray widenTableDelimiterRows(const QByteArray &utf8);
 
 } // namespace editor::document

@@ -101,6 +101,38 @@ TEST(MarkdownReader, ABareAddressInATableCellLosesNothingAfterIt)
     EXPECT_EQ(toolkit::json::dump(page["children"].back()["data"]["delta"]), R"([{"insert":"after"}])");
 }
 
+TEST(MarkdownReader, OnlyATablesDelimiterRowIsWidened)
+{
+    // The text of the first block as read, then as read again after being written.
+    const auto firstText = [](const QString &markdown) {
+        const Json page = editor::document::decodeMarkdownDocument(markdown)["document"];
+        std::string text;
+        for (const Json &run : page["children"][0]["data"].value("delta", Json::array()))
+            text += run.value("insert", "");
+        return text;
+    };
+    struct Case {
+        const char *name;
+        QString markdown;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"a delimiter row in fenced code", "```\nA | B\n--|--\n```", "A | B\n--|--"},
+        {"in a tilde fence after a header row", "~~~\n|a|b|\n|-|-|\n~~~", "|a|b|\n|-|-|"},
+        {"a row of dashes and bars under plain text", "Sizes\n-|-", "Sizes\n-|-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(firstText(c.markdown), c.text);
+        const QString written = editor::document::documentToMarkdown(editor::document::decodeMarkdownDocument(c.markdown));
+        EXPECT_EQ(firstText(written), c.text) << "read again, it does not grow";
+    }
+    // A table's own delimiter row still makes it a table, and a row of dashes in its body stays text.
+    const Json table = editor::document::decodeMarkdownDocument(QStringLiteral("a | b\n-|-\n-|-"))["document"];
+    EXPECT_EQ(table["children"][0].value("type", ""), "table");
+    EXPECT_NE(toolkit::json::dump(table).find(R"({"insert":"-"})"), std::string::npos);
+}
+
 TEST(MarkdownReader, WrittenMarkdownReadsBackTheSame)
 {
     // Every kind of block; after one pass through the document, markdown is stable.
