@@ -44,12 +44,16 @@ TEST_F(EventNoteDestinationTest, EachDepthStandsFurtherInAndAPlaceThatIsGoneShow
     auto *column = new QVBoxLayout(&host);
     column->addWidget(new calendar::EventNoteDestinationRow(window(), &host));
     host.show();
+    // The row makes its control again as the areas and the stored place come; the newest is the
+    // one shown, and an older one may already be gone.
+    const auto shownPicker = [&host]() -> menus::DropdownBox * {
+        const auto pickers = host.findChildren<menus::DropdownBox *>(QStringLiteral("eventNoteDestinationPicker"));
+        return pickers.isEmpty() ? nullptr : pickers.last();
+    };
     menus::DropdownBox *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         window().flush();
-        // The row makes its control again as the areas come; the newest is the one shown.
-        const auto pickers = host.findChildren<menus::DropdownBox *>(QStringLiteral("eventNoteDestinationPicker"));
-        picker = pickers.isEmpty() ? nullptr : pickers.last();
+        picker = shownPicker();
         return picker && picker->options().size() == 4;
     }));
     QStringList labels;
@@ -63,6 +67,9 @@ TEST_F(EventNoteDestinationTest, EachDepthStandsFurtherInAndAPlaceThatIsGoneShow
     EXPECT_EQ(picker->currentLabel(), QStringLiteral("Inbox"));
     EXPECT_TRUE(waitUntil([&] { return window().read(calendar::eventNoteDestinationProvider) == QStringLiteral("area:gone"); }))
         << "the stored place stays until the user chooses";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    picker = shownPicker();
+    ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->currentLabel(), QStringLiteral("Inbox"));
 
     tap(picker);

@@ -409,7 +409,7 @@ HtmlNode *findItemCheckbox(HtmlNode &item)
     return found;
 }
 
-std::unique_ptr<HtmlNode> listItemToTodoOrBullet(HtmlNode &item)
+std::unique_ptr<HtmlNode> listItemToTodoOrBullet(HtmlNode &item, std::vector<std::unique_ptr<HtmlNode>> &removed)
 {
     HtmlNode *checkbox = findItemCheckbox(item);
     std::unique_ptr<HtmlNode> out;
@@ -417,7 +417,8 @@ std::unique_ptr<HtmlNode> listItemToTodoOrBullet(HtmlNode &item)
         out = HtmlNode::element(u"varnoset-bullet"_qs);
     } else {
         const bool checked = checkbox->attribute(u"checked") || checkbox->classes().contains(u"checkbox-on");
-        checkbox->detach();
+        // Kept: a list met later may lie inside it (a checkbox left open holds what follows).
+        removed.push_back(checkbox->detach());
         out = HtmlNode::element(u"varnoset-todo"_qs);
         out->setAttribute(u"checked"_qs, checked ? u"true"_qs : u"false"_qs);
     }
@@ -442,7 +443,7 @@ void convertTodoLists(const Reshaped &found, std::vector<std::unique_ptr<HtmlNod
             continue;
         auto todo = HtmlNode::element(u"varnoset-todo-list"_qs);
         for (HtmlNode *li : items)
-            todo->append(listItemToTodoOrBullet(*li));
+            todo->append(listItemToTodoOrBullet(*li, removed));
         replaceBy(*list, std::move(todo), removed);
     }
 }

@@ -204,6 +204,20 @@ TEST(ClipboardHtml, PastedSourcesBecomeBlocks)
         EXPECT_EQ(pasted(extractClipboardHtmlFragment(c.html).value_or(QString())), c.blocks) << c.name;
 }
 
+// A checkbox whose element was left open holds what follows it, another item's list among it; the
+// checkbox goes, and the lists found inside it are read after that without touching freed nodes
+// (a paste the fuzzer made; the address sanitizer caught it).
+TEST(ClipboardHtml, ACheckboxLeftOpenAroundLaterListsIsReadSafely)
+{
+    const QString html = QStringLiteral(
+        R"(<html><body><!--StartFragment--><p>First <b>bold</bb> Ba href="~ttps://x.y">link</a></p><ul><li>one</lir>)"
+        R"(<li><span class=ir><li><span class="checkbox checkbox-on"/<>span>two<<!--StartFragment--><p>First <b>bold</bb> )"
+        R"(<a href="~"~ttps://x.y">link</a></p><ul><li>one</lir><li><spairst <b">bold</l)");
+    const std::string blocks = pasted(extractClipboardHtmlFragment(html).value_or(html));
+    EXPECT_NE(blocks.find(R"("type":"todo_list","data":{"checked":true)"), std::string::npos) << blocks;
+    EXPECT_NE(blocks.find("one"), std::string::npos) << blocks;
+}
+
 // Markup nested far deeper than any page (a hostile or broken copy) is read without running out of
 // stack: the text below the depth kept joins the deepest element, and nothing of it is lost.
 TEST(ClipboardHtml, DeeplyNestedMarkupKeepsItsTextAndItsDepthIsCapped)
