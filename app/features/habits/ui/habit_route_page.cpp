@@ -17,7 +17,6 @@
 #include "toolkit/async/detached.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -132,11 +131,12 @@ void HabitCheckinPanel::rebuildActions()
 void HabitCheckinPanel::runWrite(QCoro::Task<std::optional<Habit>> write, QString tag)
 {
     toolkit::async::runDetached(
-        [](QPointer<HabitCheckinPanel> self, QCoro::Task<std::optional<Habit>> write) -> QCoro::Task<> {
+        [](HabitCheckinPanel *self, toolkit::async::Lifetime::Guard alive,
+           QCoro::Task<std::optional<Habit>> write) -> QCoro::Task<> {
             const std::optional<Habit> written = co_await std::move(write);
-            if (self && written && self->m_onWritten)
+            if (alive && written && self->m_onWritten)
                 self->m_onWritten(*written);
-        }(QPointer<HabitCheckinPanel>(this), std::move(write)),
+        }(this, m_lifetime.guard(), std::move(write)),
         std::move(tag));
 }
 
@@ -151,17 +151,16 @@ void HabitCheckinPanel::logAmount()
         request.number.suffix = unit;
     request.validate = [](const QString &) -> std::optional<QString> { return std::nullopt; };
     toolkit::async::runDetached(
-        [](QPointer<QWidget> self, ts::Container &container, Habit habit,
+        [](HabitCheckinPanel *self, toolkit::async::Lifetime::Guard alive, ts::Container &container, Habit habit,
            value_entry::ValueEntryRequest request) -> QCoro::Task<> {
             const std::optional<value_entry::ValueEntryResult> answer =
                 co_await value_entry::showValueEntryDialog(self, std::move(request));
             // Nothing for a cancel, 0 or a negative amount.
-            if (!answer || answer->value <= 0 || !self)
+            if (!answer || answer->value <= 0 || !alive)
                 co_return;
-            static_cast<HabitCheckinPanel *>(self.data())
-                ->runWrite(checkInWithToast(container, habit, std::nullopt, answer->value),
+            self->runWrite(checkInWithToast(container, habit, std::nullopt, answer->value),
                            QStringLiteral("[HabitPanel] log amount"));
-        }(QPointer<QWidget>(this), m_container, m_habit, std::move(request)),
+        }(this, m_lifetime.guard(), m_container, m_habit, std::move(request)),
         QStringLiteral("[HabitPanel] log amount"));
 }
 

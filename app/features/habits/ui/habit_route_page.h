@@ -51,6 +51,7 @@ private:
     QLabel *m_status;
     QWidget *m_actions;
     QVBoxLayout *m_actionsLayout;
+    toolkit::async::Lifetime m_lifetime; // last: ends first
 };
 
 class HabitDetailPage;

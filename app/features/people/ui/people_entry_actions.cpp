@@ -54,8 +54,8 @@ QCoro::Task<std::optional<models::Person>> openNewPersonDialog(QWidget *context,
     co_return *made;
 }
 
-QCoro::Task<> changePersonOrganization(ts::Container &container, QPointer<QWidget> shownOn, QString personId,
-                                       QString organizationId)
+QCoro::Task<> changePersonOrganization(ts::Container &container, toolkit::async::Lifetime::Guard shown,
+                                       QString personId, QString organizationId)
 {
     models::UpdatePersonRequest request;
     if (organizationId.isEmpty())
@@ -68,20 +68,20 @@ QCoro::Task<> changePersonOrganization(ts::Container &container, QPointer<QWidge
             container.notifier(personMutationsProvider).update(personId, request);
         (void)co_await std::move(updating);
     } catch (...) {
-        if (alive && shownOn)
+        if (alive && shown)
             feedback::showOperationError(container, std::current_exception());
     }
 }
 
-QCoro::Task<> pickPersonOrganization(QWidget *context, ts::Container &container, models::PersonWithOrg person)
+QCoro::Task<> pickPersonOrganization(QWidget *context, ts::Container &container, toolkit::async::Lifetime::Guard shown,
+                                     models::PersonWithOrg person)
 {
     const auto alive = container.notifier(personMutationsProvider).lifetime();
-    const QPointer<QWidget> held(context);
     QCoro::Task<std::optional<QString>> picking = showOrganizationPicker(context, container, person.organizationId);
     const std::optional<QString> picked = co_await std::move(picking);
     if (!alive || !picked || *picked == person.organizationId.value_or(QString()))
         co_return;
-    co_await changePersonOrganization(container, held, person.id, *picked);
+    co_await changePersonOrganization(container, std::move(shown), person.id, *picked);
 }
 
 } // namespace people

@@ -3,6 +3,7 @@
 // opens after it; a new person's dialog, with an organization chosen when one is given; and a
 // person's organization picked and changed.
 
+#include "toolkit/async/lifetime.h"
 #include "app/models/organization.h"
 #include "app/models/person.h"
 
@@ -27,12 +28,12 @@ QCoro::Task<std::optional<models::Person>> openNewPersonDialog(QWidget *context,
 
 // The person's organization at once, whatever the page holds unsaved: an update with only the
 // organization id; "" takes the person out of any organization. A failure puts the list back
-// and says so while `shownOn` is still there.
-QCoro::Task<> changePersonOrganization(toolkit::state::Container &container, QPointer<QWidget> shownOn,
+// and says so while the page that asked (`shown`) is still there.
+QCoro::Task<> changePersonOrganization(toolkit::state::Container &container, toolkit::async::Lifetime::Guard shown,
                                        QString personId, QString organizationId);
 // The organization picker at the person's organization; a choice goes to changePersonOrganization,
 // closing without one does nothing.
 QCoro::Task<> pickPersonOrganization(QWidget *context, toolkit::state::Container &container,
-                                     models::PersonWithOrg person);
+                                     toolkit::async::Lifetime::Guard shown, models::PersonWithOrg person);
 
 } // namespace people

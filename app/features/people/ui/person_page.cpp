@@ -196,7 +196,7 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     m_column->addWidget(m_name);
     m_chip = new PersonOrganizationChip(m_container, [this] {
         if (m_person)
-            toolkit::async::runDetached(pickPersonOrganization(this, m_container, *m_person),
+            toolkit::async::runDetached(pickPersonOrganization(this, m_container, m_lifetime.guard(), *m_person),
                                         QStringLiteral("[PersonDetailPage] organization"));
     }, body);
     m_chip->setObjectName(QStringLiteral("personOrganizationChip"));

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] PersonOrganizationChip *organizationChip() const { return m_chip; }
     [[nodiscard]] controls::GlyphButton *moreButton() const { return m_more; }
     [[nodiscard]] QWidget *avatar() const { return m_avatar; }
+    // Alive while the page stands: what its detached work checks after each wait.
+    [[nodiscard]] toolkit::async::Lifetime::Guard lifetime() const { return m_lifetime.guard(); }
     [[nodiscard]] mention_text::MentionField *notesField() const { return m_notes; }
     [[nodiscard]] links::AliasesSection *aliases() const { return m_aliases; }
 

@@ -172,7 +172,7 @@ TEST_F(PersonPageOnServer, NoOrganizationLeavesThePersonWithoutOne)
     const Person tom = serverPerson("Tom", Json{{"organization_id", text(acme.id)}});
     auto &page = openPage(tom.id);
     EXPECT_EQ(page.organizationChip()->shownText(), "Acme");
-    runTask(people::changePersonOrganization(window(), &page, tom.id, QString()));
+    runTask(people::changePersonOrganization(window(), page.lifetime(), tom.id, QString()));
     EXPECT_TRUE(eventually([&] {
         const std::optional<Json> record = serverRecord("/people/" + tom.id);
         return record && (*record)["organization_id"].is_null();
