@@ -1,10 +1,12 @@
 #include "toolkit/time/clock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -34,7 +36,10 @@ public:
     Id start(std::chrono::microseconds delay, std::function<void()> callback) override
     {
         const Id id = m_nextId.fetch_add(1);
-        auto *timer = new QTimer;
+        // Owned by the application so a timer still waiting (or waiting to be
+        // deleted) when the loop stops goes with it instead of leaking.
+        QCoreApplication *app = QCoreApplication::instance();
+        auto *timer = new QTimer(app && app->thread() == QThread::currentThread() ? app : nullptr);
         timer->setSingleShot(true);
         const qint64 ms = (std::max<std::int64_t>(delay.count(), 0) + 999) / 1000;
         timer->setTimerType(ms < 2000 ? Qt::PreciseTimer : Qt::CoarseTimer);
@@ -61,10 +66,14 @@ public:
             QMutexLocker lock(&m_mutex);
             timer = m_timers.take(id);
         }
-        if (timer) {
-            timer->stop();
+        if (!timer)
+            return;
+        timer->stop();
+        // Freed now on its own thread: no event loop may run after this.
+        if (timer->thread() == QThread::currentThread())
+            delete timer;
+        else
             timer->deleteLater();
-        }
     }
 
 private:

@@ -4,6 +4,9 @@
 
 #include "tests/support/event_loop.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -80,6 +83,17 @@ TEST(SystemTimers, FireOnTheEventLoop)
     timers().start(5ms, [&] { fired = true; });
     EXPECT_FALSE(fired);
     EXPECT_TRUE(testing_support::waitUntil([&] { return fired; }, 2s));
+}
+
+// A save waiting when the window closes is cancelled with no loop left to run.
+TEST(SystemTimers, ACancelledTimerIsFreedWithoutTheEventLoop)
+{
+    const auto live = [] { return QCoreApplication::instance()->findChildren<QTimer *>().size(); };
+    const auto before = live();
+    const auto id = timers().start(1h, [] {});
+    EXPECT_EQ(live(), before + 1);
+    timers().cancel(id);
+    EXPECT_EQ(live(), before);
 }
 
 TEST(CachedToday, ServesTheHeldDayForHalfASecond)
