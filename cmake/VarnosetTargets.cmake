@@ -122,13 +122,11 @@ set(VARNOSET_TEST_SLICE 16 CACHE STRING "Most test cases one ctest entry runs")
 set(_varnoset_suite_script ${CMAKE_CURRENT_LIST_DIR}/VarnosetSuiteTests.cmake)
 # What every entry runs with. Under the sanitizers: leaks count, and the suppressions name only
 # what is left at exit (scripts/lsan-suppressions.txt); the first undefined behaviour stops the
-# program with its stack. A report's allocation and free stacks keep their ten innermost frames:
-# recording thirty for every allocation (the servers the tests start included) took about a
-# sixth of a test's time.
+# program with its stack.
 set(VARNOSET_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 if(VARNOSET_SANITIZE)
   list(APPEND VARNOSET_TEST_ENVIRONMENT
-       ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:malloc_context_size=10
+       ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
        LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-suppressions.txt
        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 endif()
