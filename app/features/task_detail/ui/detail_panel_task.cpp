@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/detail_panel_task.h"
 
 #include "app/features/attachments/attachments_module.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/editor/editor_module.h"
 
 #include "app/components/dates/state/day_labels.h"
@@ -221,7 +222,7 @@ void DetailPanelTask::buildBody()
     settings.hint = QStringLiteral("Task name");
     settings.style = theme::TextStyle{17, 700, -0.255, 1.2, colors.text};
     settings.maxLines = 2;
-    settings.triggers = quick_add::TriggerSwitches{true, true, true, false};
+    settings.triggers = mention_text::TriggerSwitches{true, true, true, false};
     settings.onChanged = [this](const QString &text) {
         if (!m_settingTitle)
             m_editors->titleEdited(text);
@@ -342,6 +343,8 @@ void DetailPanelTask::buildBody()
     m_completed->setContentsMargins(0, 4, 0, 0);
     m_column->addWidget(m_completed);
     m_column->addStretch(1);
+    m_column->addSpacing(16);
+    m_column->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_taskId));
     m_body->setWidget(content);
 }
 

@@ -22,6 +22,7 @@
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/goals/goals_module.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/task_actions/task_actions_module.h"
@@ -326,7 +327,7 @@ void TaskDetailPage::buildBody()
     settings.hint = QStringLiteral("Task name");
     settings.style = theme::TextStyle{24, 500, 0, 1.33, colors.text};
     settings.maxLines = 2;
-    settings.triggers = quick_add::TriggerSwitches{true, true, false, false};
+    settings.triggers = mention_text::TriggerSwitches{true, true, false, false};
     settings.onChanged = [this](const QString &text) {
         if (!m_settingTitle)
             m_editors->titleEdited(text);
@@ -395,6 +396,8 @@ void TaskDetailPage::buildBody()
     m_attachmentsSlot->setContentsMargins(6, 16, 0, 0); // in line with the subtasks above
     m_mainLayout->addLayout(m_attachmentsSlot);
     m_mainLayout->addStretch(1);
+    m_mainLayout->addSpacing(16);
+    m_mainLayout->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_taskId));
 
     // The property column.
     m_properties = new QWidget(m_content);
@@ -576,7 +579,7 @@ void TaskDetailPage::fillBody()
     palette.setColor(QPalette::Text, open ? colors.text : colors.textMuted);
     m_title->setPalette(palette);
     m_title->setReadOnly(!open);
-    m_title->setTriggers(quick_add::TriggerSwitches{open, open, false, false}, std::nullopt);
+    m_title->setTriggers(mention_text::TriggerSwitches{open, open, false, false}, std::nullopt);
     if (m_descriptionBox)
         m_descriptionBox->setCompleted(!open);
     if (m_subtasks)
