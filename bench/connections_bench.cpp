@@ -58,8 +58,24 @@ QList<models::Backlink> backlinks()
     return list;
 }
 
+graph::ConnectionEntry rowOf(const QString &title, const QString &kind, const QString &linkType,
+                             const std::optional<QString> &relationType, const QString &sourceKind,
+                             graph::ConnectionEntry::End end)
+{
+    graph::ConnectionEntry e;
+    e.text = title;
+    e.itemKind = kind;
+    const entities::RelationshipKindInfo info = entities::relationshipInfoFor(linkType, relationType.value_or(QString()));
+    e.badge = info.label;
+    e.badgeColor = info.color;
+    e.meta = graph::connectionMetaLine(std::nullopt, std::nullopt, graph::sourceKindNamed(sourceKind), 1, std::nullopt);
+    e.end = end;
+    return e;
+}
+
 QList<graph::ConnectionEntry> entriesOf(const graph::ConnectionsViewState &state)
 {
+    using End = graph::ConnectionEntry::End;
     QList<graph::ConnectionEntry> entries;
     const auto header = [&](const QString &text, int count) {
         graph::ConnectionEntry e;
@@ -69,31 +85,13 @@ QList<graph::ConnectionEntry> entriesOf(const graph::ConnectionsViewState &state
         entries << e;
     };
     header(QStringLiteral("Links to this item"), int(state.backlinks.size()));
-    for (const models::Backlink &back : state.backlinks) {
-        graph::ConnectionEntry e;
-        e.text = back.title;
-        e.itemKind = back.sourceType;
-        const entities::RelationshipKindInfo info = entities::relationshipInfoFor(back.linkType, back.relationType.value_or(QString()));
-        e.badge = info.label;
-        e.badgeColor = info.color;
-        e.meta = graph::connectionMetaLine(std::nullopt, back.explanation, graph::sourceKindNamed(back.sourceKind), 1, std::nullopt);
-        e.end = graph::backlinkControl(back) == graph::RowControl::feedback ? graph::ConnectionEntry::End::feedback
-                                                                            : graph::ConnectionEntry::End::chevron;
-        entries << e;
-    }
+    for (const models::Backlink &back : state.backlinks)
+        entries << rowOf(back.title, back.sourceType, back.linkType, back.relationType, back.sourceKind,
+                         graph::backlinkControl(back) == graph::RowControl::feedback ? End::feedback : End::chevron);
     header(QStringLiteral("Linked items"), int(state.linkedItems.size()));
-    for (const models::LinkedEntity &link : state.linkedItems) {
-        graph::ConnectionEntry e;
-        e.text = link.title;
-        e.itemKind = link.entityType;
-        const entities::RelationshipKindInfo info = entities::relationshipInfoFor(link.linkType, link.relationType.value_or(QString()));
-        e.badge = info.label;
-        e.badgeColor = info.color;
-        e.meta = graph::connectionMetaLine(std::nullopt, link.explanation, graph::sourceKindNamed(link.sourceKind), 1, std::nullopt);
-        e.end = graph::linkedEntityControl(link) == graph::RowControl::remove ? graph::ConnectionEntry::End::actions
-                                                                              : graph::ConnectionEntry::End::feedback;
-        entries << e;
-    }
+    for (const models::LinkedEntity &link : state.linkedItems)
+        entries << rowOf(link.title, link.entityType, link.linkType, link.relationType, link.sourceKind,
+                         graph::linkedEntityControl(link) == graph::RowControl::remove ? End::actions : End::feedback);
     return entries;
 }
 
