@@ -86,7 +86,12 @@ ChatComposer::ChatComposer(ts::Container &container, Inputs inputs, QWidget *par
     m_field->setAccessibleName(m_inputs.hint);
     m_field->setTabChangesFocus(true);
     m_field->installEventFilter(this);
-    row->addWidget(m_field, 1, Qt::AlignBottom);
+    // One line of text stands level with the button's middle; more lines grow upwards from there.
+    auto *fieldColumn = new QVBoxLayout;
+    fieldColumn->setContentsMargins(0, 0, 0, std::max(0, (m_button->sizeHint().height() - m_field->height()) / 2));
+    fieldColumn->addWidget(m_field);
+    row->addLayout(fieldColumn, 1);
+    row->setAlignment(fieldColumn, Qt::AlignBottom);
     row->addWidget(m_button, 0, Qt::AlignBottom);
     m_focus.setDuration(200);
     m_focus.setStartValue(0.0);

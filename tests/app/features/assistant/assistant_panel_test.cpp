@@ -295,6 +295,8 @@ protected:
         screen_shots::renderInBothThemes(
             QStringLiteral("assistant/panel_") + name, QSize(420, 760),
             [&](QWidget *w) {
+                // The composer's field as the shell makes it.
+                quick_add::registerModule();
                 auto *panel = new AssistantPanelContent(window(), inputs(), w);
                 w->layout()->addWidget(panel);
                 if (prepare)
