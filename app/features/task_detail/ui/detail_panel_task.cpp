@@ -189,7 +189,7 @@ QWidget *DetailPanelTask::taskView()
     m_column->addWidget(m_completed);
     m_column->addStretch(1);
     m_column->addSpacing(16);
-    m_column->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_taskId));
+    m_column->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), taskId()));
     m_scroll->setWidget(content);
     return m_scroll;
 }

@@ -257,7 +257,7 @@ QWidget *TaskDetailPage::taskView()
     m_mainLayout->addLayout(m_attachmentsSlot);
     m_mainLayout->addStretch(1);
     m_mainLayout->addSpacing(16);
-    m_mainLayout->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_taskId));
+    m_mainLayout->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_body->taskId()));
 
     // The property column.
     m_properties = new QWidget(m_content);
