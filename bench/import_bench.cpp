@@ -165,6 +165,8 @@ void runAgainstServer(const data_import::ImportPlan &plan)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // Each figure as soon as it is known: the runs against the server take a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // As the program's main sets it up.
     toolkit::memory::keepLargeBuffers();
     const QString text = exportText();
