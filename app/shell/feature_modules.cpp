@@ -4,6 +4,7 @@
 #include "app/features/attachments/attachments_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/calendar/calendar_module.h"
+#include "app/features/data_import/data_import_module.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
@@ -46,6 +47,7 @@ void registerFeatureModules()
     auth::registerModule();
     desktop::registerModule();
     updates::registerModule();
+    data_import::registerModule();
     tasks::registerModule();
     xp::registerModule();
     task_views::registerModule();

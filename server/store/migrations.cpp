@@ -797,6 +797,19 @@ CREATE TABLE chat_request_keys (
     PRIMARY KEY (user_id, idempotency_key)
 );
 )sql"},
+    // What each import of another app's export made: per account, source and kind, the record an
+    // outside id became, so a later run of the same file skips it.
+    Migration{29, R"sql(
+CREATE TABLE import_external_ids (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    source TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    external_id TEXT NOT NULL,
+    record_id TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, source, entity_type, external_id)
+);
+)sql"},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_tools.h"
 #include "app/features/editor/ui/image_blocks.h"
+#include "plugins/file_selector/file_chooser.h"
 #include "tests/support/picture_fixtures.h"
 
 #include <QFile>
@@ -46,8 +47,8 @@ TEST_P(AttachmentsFlow, AFilePickedFromTheMenusSheetAndAPictureDroppedOnTheText)
     ASSERT_NE(waitFor(QStringLiteral("Note title")), nullptr);
 
     const QString report = file(QStringLiteral("report.pdf"), "%PDF-1.4 the report");
-    const attachments::FileChooserOverride chooser(
-        [report](QWidget *, attachments::ChooseKind, const QString &) { return std::optional<QString>(report); });
+    const plugins::file_selector::FileChooserOverride chooser(
+        [report](QWidget *, const plugins::file_selector::FileRequest &) { return std::optional<QString>(report); });
     click(QStringLiteral("More options"));
     click(waitFor(QStringLiteral("Attachments")));
     ASSERT_NE(waitFor(QStringLiteral("Add files, images, or links")), nullptr) << "the empty sheet";
