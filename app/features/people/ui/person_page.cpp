@@ -17,6 +17,8 @@
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/links/links_module.h"
 #include "app/features/people/state/people_list_rules.h"
+#include "app/features/people/state/people_mutations.h"
+#include "app/features/people/ui/item_page_exit.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/person_fields.h"
@@ -265,7 +267,30 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
 
 PersonDetailPage::~PersonDetailPage()
 {
+    saveOnTheWayOut();
     m_lifetime.end();
+}
+
+void PersonDetailPage::hideEvent(QHideEvent *event)
+{
+    // Covered by another page, or its window hidden to the tray: the edits go now.
+    saveOnTheWayOut();
+    QWidget::hideEvent(event);
+}
+
+void PersonDetailPage::saveOnTheWayOut()
+{
+    if (!m_dirty || !m_person || !maySaveOnTheWayOut(m_container))
+        return;
+    PersonPage sending = page();
+    if (m_sentOnTheWayOut == sending.texts)
+        return;
+    // The mutations' guard: a failure still shows on the window's toasts once the page is gone.
+    sending.shown = m_container.notifier(personMutationsProvider).lifetime();
+    sending.leave = {};
+    m_sentOnTheWayOut = sending.texts;
+    toolkit::async::runDetached(savePersonEdits(std::move(sending)),
+                                QStringLiteral("[PersonDetailPage] save on the way out"));
 }
 
 PersonPage PersonDetailPage::page()

@@ -5,7 +5,8 @@
 // connections", "More options") over one column: the avatar with the initials, the name, the
 // organization chip, the e-mail, phone and role rows, the tags, the notes, the aliases, the
 // creation day and the connections. The fields follow the record until the user types; Back saves first and leaves
-// only when the save went through.
+// only when the save went through; a page that goes another way (or whose window hides) while
+// typed into sends its edits all the same.
 
 #include "app/features/people/ui/people_actions.h"
 #include "app/models/person.h"
@@ -64,6 +65,9 @@ public:
     // leaves only when the save went through; without one, leaves at once.
     QCoro::Task<> leave();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void refresh();
     void showPerson(const models::PersonWithOrg &person);
@@ -71,6 +75,8 @@ private:
     // What the actions are given of the page: its edit flag and texts, and its way out.
     [[nodiscard]] PersonPage page();
     void edited();
+    // Edits of a page that goes without Back, sent through the mutations, which outlive it.
+    void saveOnTheWayOut();
     void close();
 
     toolkit::state::Container &m_container;
@@ -78,6 +84,8 @@ private:
     Shown m_shown = Shown::loading;
     std::optional<models::PersonWithOrg> m_person;
     bool m_dirty = false;
+    // What the last save on the way out sent, so that the page's end does not send it twice.
+    std::optional<PersonTexts> m_sentOnTheWayOut;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_errorPage = nullptr;
