@@ -36,7 +36,7 @@ namespace ts = toolkit::state;
 namespace {
 
 constexpr char32_t kParentNoneGlyph = 0xEF0B;  // business
-constexpr char32_t kParentSomeGlyph = 0xE7EE; // domain
+constexpr char32_t kParentSomeGlyph = 0xE11B; // corporate_fare
 constexpr char32_t kParentPencilGlyph = 0xF00D;    // edit
 constexpr char32_t kParentChevronGlyph = 0xF63B;   // chevron_right
 constexpr char32_t kParentNoRowGlyph = 0xE518;      // remove_circle_outline

@@ -220,7 +220,8 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     m_email = contactRow(kPersonPageMailGlyph, QStringLiteral("Email"), QStringLiteral("Add email"), Qt::ImhEmailCharactersOnly);
     m_phone = contactRow(kPersonPagePhoneGlyph, QStringLiteral("Phone"), QStringLiteral("Add phone"), Qt::ImhDialableCharactersOnly);
     m_role = contactRow(kPersonPageRoleGlyph, QStringLiteral("Role"), QStringLiteral("Add role"), Qt::ImhNone);
-    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(12, 8, 0, 8), body);
+    // "Add tags" starts where the contact fields' texts do.
+    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(16, 8, 0, 8), body);
     m_column->addWidget(m_tags);
     auto *notesTitle = new theme::TextLabel(QStringLiteral("Notes"), kPersonPageSectionStyle, body);
     notesTitle->setContentsMargins(14, 12, 0, 0);

@@ -356,13 +356,16 @@ TEST_F(PeopleRenders, AnOrganizationsPage)
     screen_shots::renderInBothThemes("people_pages/organization_short", QSize(1000, 640), pageOf(acme.id), settled());
     screen_shots::renderInBothThemes("people_pages/organization_560", QSize(560, 1400), pageOf(acme.id), settled());
     screen_shots::renderInBothThemes("people_pages/organization_empty", QSize(1000, 1000), pageOf(bare.id), settled());
+    // The menu opens once the page has its place, at its button.
+    auto shownPage = std::make_shared<QPointer<people::OrganizationDetailPage>>();
     screen_shots::renderInBothThemes(
         "people_pages/organization_archived_menu", QSize(1000, 640),
-        pageOf(archived.id,
-               [](people::OrganizationDetailPage &page) {
-                   toolkit::async::runDetached(page.showMenu(), QStringLiteral("[PeopleRenders] menu"));
-               }),
-        settled());
+        pageOf(archived.id, [shownPage](people::OrganizationDetailPage &page) { *shownPage = &page; }),
+        settled([shownPage] {
+            if (*shownPage)
+                toolkit::async::runDetached((*shownPage)->showMenu(), QStringLiteral("[PeopleRenders] menu"));
+            QApplication::processEvents();
+        }));
     screen_shots::renderInBothThemes("people_pages/organization_not_found", QSize(1000, 640),
                                      pageOf(QStringLiteral("00000000-0000-4000-8000-000000000008")), settled());
     const QList<Organization> candidates = window().read(people::organizationParentCandidatesProvider(acme.id));
