@@ -226,7 +226,11 @@ TEST_P(PeopleFlow, AnOrganizationsPageTakesAParentALookAPersonAndADeleteWithUndo
         settle(std::chrono::milliseconds(300));
     };
     openAcme();
-    EXPECT_TRUE(showsText(QStringLiteral("No parent organization")));
+    const auto parentShown = [&] {
+        QWidget *box = find(QStringLiteral("Choose parent organization"));
+        return box ? box->accessibleDescription() : QString();
+    };
+    EXPECT_EQ(parentShown(), QStringLiteral("No parent organization"));
     EXPECT_TRUE(showsText(QStringLiteral("No people yet")));
 
     click(QStringLiteral("Choose parent organization"));
@@ -238,7 +242,7 @@ TEST_P(PeopleFlow, AnOrganizationsPageTakesAParentALookAPersonAndADeleteWithUndo
     EXPECT_TRUE(waitUntil([&] {
         return stored(QStringLiteral("/organizations/") + acme).value("parent_organization_id", Json()) == holding.toStdString();
     })) << "the parent was not stored";
-    EXPECT_TRUE(waitUntil([&] { return !showsText(QStringLiteral("No parent organization")); }));
+    EXPECT_TRUE(waitUntil([&] { return parentShown() == QStringLiteral("Holding"); })) << parentShown().toStdString();
 
     click(QStringLiteral("organizationPageAvatar"));
     click(QStringLiteral("Plum"));

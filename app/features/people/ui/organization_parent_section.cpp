@@ -119,6 +119,7 @@ ParentBox::ParentBox(std::function<void()> onChoose, std::function<void(const QS
     setMouseTracking(true);
     setFixedHeight(kParentBoxHeight);
     setLabel(QStringLiteral("Choose parent organization"));
+    setAccessibleDescription(shownText());
     setOnTap([this] {
         const std::optional<QPoint> at = std::exchange(m_pressedAt, std::nullopt);
         if (m_parent && at && nameRect().contains(*at)) {
@@ -134,6 +135,8 @@ ParentBox::ParentBox(std::function<void()> onChoose, std::function<void(const QS
 void ParentBox::setParentOrganization(std::optional<models::Organization> parent)
 {
     m_parent = std::move(parent);
+    // What the box reads, for screen readers: its name says what a press does.
+    setAccessibleDescription(shownText());
     update();
 }
 
