@@ -9,6 +9,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/people/state/people_list_rules.h"
 #include "app/features/people/state/people_units.h"
+#include "app/features/people/ui/picker_row_texts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -139,22 +140,7 @@ void AddExistingPersonPicker::paintRow(QPainter &painter, const QRectF &rect, in
 
     const qreal left = circle.right() + 12;
     const qreal room = std::max(0.0, rect.right() - left - 12);
-    const theme::TextStyle nameStyle{14, 500, 0, 1.3, colors.text};
-    const theme::TextStyle lineStyle{12, 400, 0, 1.3, colors.textSecondary};
-    const std::optional<QString> below = candidateLine(person);
-    const qreal block = nameStyle.linePixels() + (below ? lineStyle.linePixels() : 0);
-    qreal y = rect.center().y() - block / 2;
-    painter.setFont(nameStyle.font());
-    painter.setPen(colors.text);
-    painter.drawText(QRectF(left, y, room + 1, nameStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(nameStyle.font()).elidedText(person.name, Qt::ElideRight, room));
-    if (below) {
-        y += nameStyle.linePixels();
-        painter.setFont(lineStyle.font());
-        painter.setPen(colors.textSecondary);
-        painter.drawText(QRectF(left, y, room + 1, lineStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(lineStyle.font()).elidedText(*below, Qt::ElideRight, room));
-    }
+    paintPickerRowTexts(painter, rect, left, room, person.name, candidateLine(person), colors);
     painter.restore();
 }
 

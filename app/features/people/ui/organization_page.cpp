@@ -4,8 +4,6 @@
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/dates/ui/created_date_link.h"
-#include "app/components/feedback/ui/error_view.h"
-#include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/structure/ui/back_button.h"
 #include "app/components/structure/ui/hairline_divider.h"
@@ -39,7 +37,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace people {
@@ -113,20 +110,6 @@ OrganizationDetailPage::OrganizationDetailPage(ts::Container &container, QString
     barRow->addWidget(m_actions);
     outer->addWidget(bar);
 
-    m_stack = new QStackedWidget(this);
-    outer->addWidget(m_stack, 1);
-    loading::ListLoadingPlaceholderInputs loadingInputs;
-    loadingInputs.label = QStringLiteral("this organization");
-    m_loading = new loading::ListLoadingPlaceholder(loadingInputs, m_stack);
-    m_stack->addWidget(m_loading);
-    m_errorPage = new QWidget(m_stack);
-    (void)new QVBoxLayout(m_errorPage);
-    m_stack->addWidget(m_errorPage);
-    m_empty = new QWidget(m_stack);
-    m_stack->addWidget(m_empty);
-    m_notFound = new OrganizationNotFoundView(m_stack);
-    m_stack->addWidget(m_notFound);
-
     // The organization: one scrolling column at the page's width.
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("organizationPageScroll"));
@@ -135,10 +118,10 @@ OrganizationDetailPage::OrganizationDetailPage(ts::Container &container, QString
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *frame = new structure::PageBodyFrame(m_container, scroll, {kOrgPageWidth, kOrgPageInset},
-                                               m_stack);
+                                               nullptr);
     frame->setPageScroll(scroll);
-    m_content = frame;
-    m_stack->addWidget(frame);
+    m_states = new ItemPageStates(QStringLiteral("this organization"), new OrganizationNotFoundView, frame, this);
+    outer->addWidget(m_states, 1);
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(body);
@@ -405,52 +388,28 @@ void OrganizationDetailPage::close()
 
 void OrganizationDetailPage::refresh()
 {
-    const ts::AsyncValue<QList<Organization>> state = m_container.read(storage::organizationsProvider);
-    // While the list reloads, the last one stays shown.
-    const QList<Organization> *list = state.valueOrNull();
-    if (!list) {
-        m_organization.reset();
-        m_actions->setVisible(false);
-        if (state.hasError()) {
-            m_shown = Shown::error;
-            delete m_errorContent;
-            ts::Container *held = &m_container;
-            m_errorContent = new feedback::ErrorView(state.error()->exception,
-                                                     [held] { held->invalidate(storage::organizationsProvider); },
-                                                     false, m_errorPage);
-            m_errorPage->layout()->addWidget(m_errorContent);
-            m_stack->setCurrentWidget(m_errorPage);
-        } else {
-            m_shown = Shown::loading;
-            m_stack->setCurrentWidget(m_loading);
-        }
+    ts::Container *held = &m_container;
+    const std::optional<Organization> found = m_states->show(m_container, m_container.read(storage::organizationsProvider), m_id,
+                                                   [held] { held->invalidate(storage::organizationsProvider); });
+    if (found) {
+        showOrganization(*found);
         return;
     }
-    for (const Organization &organization : *list)
-        if (organization.id == m_id) {
-            showOrganization(organization);
-            return;
-        }
     m_organization.reset();
     m_actions->setVisible(false);
-    // Its delete from this page is in flight: the page is about to go.
-    m_shown = tasks::isPendingDelete(m_container, m_id) ? Shown::pendingDelete : Shown::notFound;
-    m_stack->setCurrentWidget(m_shown == Shown::pendingDelete ? m_empty : m_notFound);
 }
 
 void OrganizationDetailPage::showOrganization(const Organization &organization)
 {
     m_organization = organization;
-    m_shown = Shown::organization;
     m_actions->setVisible(true);
     m_avatar->setOrganization(organization);
     m_parentSection->setOrganization(organization);
     fillOnce(organization);
     if (!m_created) {
-        m_created = new dates::CreatedDateLink(organization.createdAt, m_content);
+        m_created = new dates::CreatedDateLink(organization.createdAt, m_states->content());
         m_createdSlot->addWidget(m_created, 0, Qt::AlignLeft);
     }
-    m_stack->setCurrentWidget(m_content);
 }
 
 void OrganizationDetailPage::fillOnce(const Organization &organization)

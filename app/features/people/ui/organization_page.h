@@ -10,6 +10,7 @@
 // saved. Back saves first and leaves only when the save went through; a page that goes another
 // way (or whose window hides) while edited sends its edits all the same.
 
+#include "app/features/people/ui/item_page_states.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/models/organization.h"
 #include "toolkit/async/lifetime.h"
@@ -21,7 +22,6 @@
 #include <optional>
 
 class QLineEdit;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace controls {
@@ -50,12 +50,12 @@ class PeopleListView;
 class OrganizationDetailPage final : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { loading, error, pendingDelete, notFound, organization };
+    using Shown = ItemPageStates::Shown;
 
     OrganizationDetailPage(toolkit::state::Container &container, QString id, QWidget *parent = nullptr);
     ~OrganizationDetailPage() override;
 
-    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] Shown shown() const { return m_states->shown(); }
     [[nodiscard]] const QString &organizationId() const { return m_id; }
     // Some field differs from what it was filled with or last saved.
     [[nodiscard]] bool isDirty() const { return m_dirty; }
@@ -96,20 +96,13 @@ private:
 
     toolkit::state::Container &m_container;
     QString m_id;
-    Shown m_shown = Shown::loading;
     std::optional<Organization> m_organization;
     bool m_dirty = false;
     bool m_filling = false;
     std::optional<OrganizationTexts> m_baseline;
     // What the last save on the way out sent, so that the page's end does not send it twice.
     std::optional<OrganizationTexts> m_sentOnTheWayOut;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_errorContent = nullptr;
-    QWidget *m_empty = nullptr;
-    QWidget *m_notFound = nullptr;
-    QWidget *m_content = nullptr;
+    ItemPageStates *m_states = nullptr;
     QWidget *m_actions = nullptr;
     controls::GlyphButton *m_connections = nullptr;
     controls::GlyphButton *m_more = nullptr;

@@ -16,6 +16,7 @@
 #include "app/features/people/state/people_units.h"
 #include "app/features/people/ui/avatars.h"
 #include "app/features/people/ui/people_actions.h"
+#include "app/features/people/ui/picker_row_texts.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -49,7 +50,6 @@ constexpr int kParentPickerListMax = 360;
 
 const theme::TextStyle kParentNameStyle{15, 500, 0, 1.3, {}};
 const theme::TextStyle kParentRowNameStyle{14, 500, 0, 1.3, {}};
-const theme::TextStyle kParentDomainStyle{12, 400, 0, 1.3, {}};
 const theme::TextStyle kParentInitialsStyle{12, 700, 0, 1.2, {}};
 
 // A round tile in the organization's colour at 20 % with its initials.
@@ -494,20 +494,7 @@ void ParentPickerDialog::paintRow(QPainter &painter, const QRectF &rect, int row
     const bool current = m_current && organization.id == *m_current;
     const qreal left = circle.right() + 12;
     const qreal room = std::max(0.0, rect.right() - left - (current ? 44 : 12));
-    const bool domain = organization.domain && !organization.domain->isEmpty();
-    const qreal block = kParentRowNameStyle.linePixels() + (domain ? kParentDomainStyle.linePixels() : 0);
-    qreal y = rect.center().y() - block / 2;
-    painter.setFont(kParentRowNameStyle.font());
-    painter.setPen(colors.text);
-    painter.drawText(QRectF(left, y, room + 1, kParentRowNameStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(kParentRowNameStyle.font()).elidedText(organization.name, Qt::ElideRight, room));
-    if (domain) {
-        y += kParentRowNameStyle.linePixels();
-        painter.setFont(kParentDomainStyle.font());
-        painter.setPen(colors.textSecondary);
-        painter.drawText(QRectF(left, y, room + 1, kParentDomainStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(kParentDomainStyle.font()).elidedText(*organization.domain, Qt::ElideRight, room));
-    }
+    paintPickerRowTexts(painter, rect, left, room, organization.name, organization.domain, colors);
     if (current)
         drawParentCheck(painter, rect, colors.accent);
     painter.restore();

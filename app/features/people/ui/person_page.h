@@ -8,6 +8,7 @@
 // only when the save went through; a page that goes another way (or whose window hides) while
 // typed into sends its edits all the same.
 
+#include "app/features/people/ui/item_page_states.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/models/person.h"
 #include "toolkit/async/lifetime.h"
@@ -19,7 +20,6 @@
 #include <optional>
 
 class QLineEdit;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace controls {
@@ -40,12 +40,12 @@ class PersonOrganizationChip;
 class PersonDetailPage final : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { loading, error, pendingDelete, notFound, person };
+    using Shown = ItemPageStates::Shown;
 
     PersonDetailPage(toolkit::state::Container &container, QString id, QWidget *parent = nullptr);
     ~PersonDetailPage() override;
 
-    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] Shown shown() const { return m_states->shown(); }
     [[nodiscard]] const QString &personId() const { return m_id; }
     // The user typed into a field since the last fill or save.
     [[nodiscard]] bool isDirty() const { return m_dirty; }
@@ -81,19 +81,12 @@ private:
 
     toolkit::state::Container &m_container;
     QString m_id;
-    Shown m_shown = Shown::loading;
     std::optional<models::PersonWithOrg> m_person;
     bool m_dirty = false;
     // What the last save on the way out sent, so that the page's end does not send it twice.
     std::optional<PersonTexts> m_sentOnTheWayOut;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_errorContent = nullptr;
-    QWidget *m_empty = nullptr;
-    QWidget *m_notFound = nullptr;
-    QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
+    ItemPageStates *m_states = nullptr;
     QWidget *m_actions = nullptr;
     QWidget *m_star = nullptr;
     controls::GlyphButton *m_connections = nullptr;

@@ -30,31 +30,12 @@ using namespace people_test;
 using people::OrganizationDetailPage;
 using OrgShown = OrganizationDetailPage::Shown;
 
-QAbstractButton *orgPageButton(QWidget *root, const QString &text)
-{
-    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->text() == text)
-            return button;
-    return nullptr;
-}
-
 class OrganizationPageOnServer : public PeopleScreensOnServer {
 protected:
     template<typename Page = OrganizationDetailPage>
     Page &openPage(const QString &id)
     {
-        (void)reloadedPeople();
-        (void)reloadedOrganizations();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1000, 760);
-        auto *layout = new QVBoxLayout(m_host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new Page(window(), id);
-        layout->addWidget(page);
-        m_host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
-        settle();
-        return *page;
+        return openAlone<Page>(id);
     }
     qint64 serverVersion(const QString &id)
     {
@@ -85,7 +66,7 @@ protected:
     void clickWhenShown(const QString &label)
     {
         QAbstractButton *button = nullptr;
-        ASSERT_TRUE(eventually([&] { return (button = orgPageButton(m_host.get(), label)) != nullptr; }))
+        ASSERT_TRUE(eventually([&] { return (button = visibleButton(m_host.get(), label)) != nullptr; }))
             << label.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -109,7 +90,7 @@ TEST_F(OrganizationPageOnServer, UntouchedOrTypedBackTheFieldsSendNothingOnBack)
 {
     const Organization acme = serverOrganization("Acme");
     auto &page = openPage(acme.id);
-    ASSERT_EQ(page.shown(), OrgShown::organization);
+    ASSERT_EQ(page.shown(), OrgShown::item);
     EXPECT_EQ(page.nameField()->text(), "Acme");
     EXPECT_EQ(page.websiteField()->text(), "") << "no website: empty";
     EXPECT_EQ(page.notesField()->text(), "");
@@ -141,7 +122,7 @@ TEST_F(OrganizationPageOnServer, ABlankNameKeepsThePageAndAnEmptiedWebsiteIsClea
     runTask(page.leave());
     settle();
     EXPECT_EQ(toastText(), "Organization name is required");
-    EXPECT_EQ(page.shown(), OrgShown::organization) << "the page stays";
+    EXPECT_EQ(page.shown(), OrgShown::item) << "the page stays";
     EXPECT_TRUE(page.isDirty());
 
     typeInto(page.nameField(), QStringLiteral("Acme Labs"));
@@ -163,17 +144,17 @@ TEST_F(OrganizationPageOnServer, AnArchivedOrganizationOpensWithUnarchive)
     const Organization acme = serverOrganization("Acme");
     (void)send("POST", "/organizations/" + acme.id + "/archive");
     auto &page = openPage(acme.id);
-    ASSERT_EQ(page.shown(), OrgShown::organization);
+    ASSERT_EQ(page.shown(), OrgShown::item);
     QCoro::Task<> menu = page.showMenu();
-    ASSERT_TRUE(eventually([&] { return orgPageButton(m_host.get(), QStringLiteral("Unarchive")) != nullptr; }));
-    EXPECT_FALSE(orgPageButton(m_host.get(), QStringLiteral("Archive")));
+    ASSERT_TRUE(eventually([&] { return visibleButton(m_host.get(), QStringLiteral("Unarchive")) != nullptr; }));
+    EXPECT_FALSE(visibleButton(m_host.get(), QStringLiteral("Archive")));
     clickWhenShown(QStringLiteral("Unarchive"));
     runTask(std::move(menu));
     EXPECT_TRUE(eventually([&] {
         const std::optional<Json> record = serverRecord("/organizations/" + acme.id);
         return record && (*record)["archived_at"].is_null();
     }));
-    EXPECT_EQ(page.shown(), OrgShown::organization) << "restoring stays on the page";
+    EXPECT_EQ(page.shown(), OrgShown::item) << "restoring stays on the page";
 }
 
 TEST_F(OrganizationPageOnServer, TheParentItsPickerAndTheSubOrganizations)
@@ -205,7 +186,9 @@ TEST_F(OrganizationPageOnServer, TheParentItsPickerAndTheSubOrganizations)
     EXPECT_TRUE(eventually([&] { return serverParent(acme.id) == other.id; }));
     // The section follows the list once the server's reply is in it.
     EXPECT_TRUE(eventually([&] { return box->shownText() == "Other"; }))
-        << "listed parent: " << listedOrganization(acme.id)->parentOrganizationId.value_or("none").toStdString();
+        << "listed parent: " << listedOrganization(acme.id)->parentOrganizationId.value_or("none").toStdString()
+        << ", other: " << other.id.toStdString() << ", the box: " << box->shownText().toStdString()
+        << ", active: " << names(window().read(people::activeOrganizationsProvider)).join(",").toStdString();
 
     // The name is a link to the parent's page; the rest of the box opens the picker again.
     QTest::mouseClick(box, Qt::LeftButton, {}, box->nameRect().center());

@@ -19,31 +19,9 @@ using people::PeopleArchivePage;
 using ArchiveKind = PeopleArchivePage::Kind;
 using ArchiveButton = PeopleArchivePage::Button;
 
-QAbstractButton *archiveButtonNamed(QWidget *root, const QString &text)
-{
-    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->text() == text)
-            return button;
-    return nullptr;
-}
-
 class PeopleArchiveOnServer : public PeopleScreensOnServer {
 protected:
-    PeopleArchivePage &openPage(ArchiveKind kind)
-    {
-        (void)reloadedPeople();
-        (void)reloadedOrganizations();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1000, 760);
-        auto *layout = new QVBoxLayout(m_host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new PeopleArchivePage(window(), kind);
-        layout->addWidget(page);
-        m_host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
-        settle();
-        return *page;
-    }
+    PeopleArchivePage &openPage(ArchiveKind kind) { return openAlone<PeopleArchivePage>(kind); }
     void press(PeopleArchivePage &page, int row, ArchiveButton button)
     {
         QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, page.buttonRect(row, button).center());
@@ -51,7 +29,7 @@ protected:
     void answer(const QString &label)
     {
         QAbstractButton *button = nullptr;
-        ASSERT_TRUE(eventually([&] { return (button = archiveButtonNamed(m_host.get(), label)) != nullptr; }))
+        ASSERT_TRUE(eventually([&] { return (button = visibleButton(m_host.get(), label)) != nullptr; }))
             << label.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
@@ -101,7 +79,7 @@ TEST_F(PeopleArchiveOnServer, AnOrganizationWithPeopleIsNeverDeletedFromHere)
     const int acmeRow = int(page.shownNames().indexOf("Acme"));
     press(page, acmeRow, ArchiveButton::remove);
     EXPECT_TRUE(eventually([&] { return toastText().startsWith("\"Acme\" still has 1 person"); })) << toastText().toStdString();
-    EXPECT_FALSE(archiveButtonNamed(m_host.get(), QStringLiteral("Delete"))) << "not even asked";
+    EXPECT_FALSE(visibleButton(m_host.get(), QStringLiteral("Delete"))) << "not even asked";
     const int bareRow = int(page.shownNames().indexOf("Bare"));
     press(page, bareRow, ArchiveButton::remove);
     answer(QStringLiteral("Delete"));
