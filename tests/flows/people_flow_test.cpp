@@ -4,7 +4,8 @@
 // stored on the server; a sub-organization dragged onto the zone that takes its parent away; and a
 // person's page opened from their row, whose edited e-mail Back saves before it leaves, and which
 // the sidebar leaves with the edit saved all the same; an organization's page opened from its
-// row: a parent picked, its look customized, an existing person added, a delete and its Undo.
+// row: a parent picked, its look customized, an existing person added, a delete and its Undo, and
+// the mouse's back button saving its website before it leaves.
 
 #include "tests/flows/flow_test.h"
 
@@ -272,6 +273,17 @@ TEST_P(PeopleFlow, AnOrganizationsPageTakesAParentALookAPersonAndADeleteWithUndo
     QAbstractScrollArea *members = listNamed(QStringLiteral("organizationPeopleList"));
     ASSERT_NE(members, nullptr);
     EXPECT_TRUE(waitForItem(members, QStringLiteral("Person: Olga")));
+
+    // The mouse's back button saves first, then leaves.
+    QWidget *website = waitFor(QStringLiteral("Website"));
+    ASSERT_NE(website, nullptr);
+    type(website, QStringLiteral("acme.com"));
+    QWidget *avatar = waitFor(QStringLiteral("organizationPageAvatar"));
+    ASSERT_NE(avatar, nullptr);
+    QTest::mouseClick(avatar, Qt::BackButton);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/organizations/") + acme).value("domain", Json()) == "acme.com"; }))
+        << "the website was not saved";
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/organizations"); })) << location().toStdString();
 }
 
 VARNOSET_FLOW_WIDTHS(PeopleFlow);
