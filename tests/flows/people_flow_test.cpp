@@ -286,6 +286,29 @@ TEST_P(PeopleFlow, AnOrganizationsPageTakesAParentALookAPersonAndADeleteWithUndo
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/organizations"); })) << location().toStdString();
 }
 
+TEST_P(PeopleFlow, AnArchivedPersonIsBroughtBackFromTheSettings)
+{
+    createAccount();
+    const QString ada = create(QStringLiteral("/people"), Json{{"name", "Ada Lovelace"}});
+    (void)post(QStringLiteral("/people/") + ada + QStringLiteral("/archive"), Json::object());
+    signInThroughApi();
+    go(QStringLiteral("/settings"));
+    click(QStringLiteral("archivedPeopleRow"));
+    ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/settings/archived-people"); }))
+        << location().toStdString();
+    QWidget *list = waitFor(QStringLiteral("archivedPeopleList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(showsText(QStringLiteral("1 item")));
+    const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Ada Lovelace"));
+    ASSERT_TRUE(row);
+    // "Unarchive" is the first of the card's two buttons at its end.
+    click(list, QPoint(row->rect.right() - 64, row->rect.top() + 32));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/people/") + ada)["archived_at"].is_null(); }))
+        << "the person was not brought back";
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Restored Ada Lovelace")); }));
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("No archived people")); }));
+}
+
 VARNOSET_FLOW_WIDTHS(PeopleFlow);
 
 } // namespace

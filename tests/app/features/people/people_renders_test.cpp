@@ -14,6 +14,7 @@
 #include "app/features/people/ui/organization_parent_section.h"
 #include "app/features/people/ui/organization_picker.h"
 #include "app/features/people/ui/organizations_screen.h"
+#include "app/features/people/ui/people_archive_page.h"
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/people_screen.h"
 #include "app/features/people/ui/person_page.h"
@@ -390,6 +391,34 @@ TEST_F(PeopleRenders, AnOrganizationsPage)
             return picker;
         }, 400),
         settled());
+}
+
+// The archived people and organizations, under build/screens/people_pages: with rows (a long name,
+// one without its second line) and empty.
+TEST_F(PeopleRenders, TheArchivePages)
+{
+    const Organization acme = serverOrganization("Acme Corporation", Json{{"domain", "acme.com"}});
+    const Person ada = serverPerson("Ada Lovelace", Json{{"organization_id", text(acme.id)}});
+    const Person long_ = serverPerson("Wilhelmina Constance Featherstonehaugh-Cholmondeley of the Very Long Name");
+    const Organization globex = serverOrganization("Globex");
+    for (const QString &id : {ada.id, long_.id})
+        (void)send("POST", "/people/" + id + "/archive");
+    for (const QString &id : {acme.id, globex.id})
+        (void)send("POST", "/organizations/" + id + "/archive");
+    (void)reloadedPeople();
+    (void)reloadedOrganizations();
+    const auto pageOf = [this](people::PeopleArchivePage::Kind kind) {
+        return [this, kind](QWidget *w) { w->layout()->addWidget(new people::PeopleArchivePage(window(), kind)); };
+    };
+    screen_shots::renderInBothThemes("people_pages/archived_people", QSize(1000, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::people), settled());
+    screen_shots::renderInBothThemes("people_pages/archived_organizations_560", QSize(560, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::organizations), settled());
+    for (const QString &id : {ada.id, long_.id})
+        (void)send("POST", "/people/" + id + "/unarchive");
+    (void)reloadedPeople();
+    screen_shots::renderInBothThemes("people_pages/archived_people_empty", QSize(1000, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::people), settled());
 }
 
 } // namespace
