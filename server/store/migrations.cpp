@@ -797,6 +797,12 @@ CREATE TABLE chat_request_keys (
     PRIMARY KEY (user_id, idempotency_key)
 );
 )sql"},
+    // The statistics read every task of a user once per change: this index holds all they read,
+    // so the scan never visits the table.
+    Migration{29, R"sql(
+CREATE INDEX tasks_user_activity
+    ON tasks(user_id, created_at, completed_at, due_date, has_due_time, project_id, area_id);
+)sql"},
 };
 
 } // namespace
