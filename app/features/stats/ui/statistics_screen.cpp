@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -112,6 +113,9 @@ StatisticsScreen::StatisticsScreen(ts::Container &container, QWidget *parent)
     m_scroll->setWidget(m_body);
     m_frame = new structure::PageBodyFrame(container, m_scroll, {kColumnWidth, 0}, this);
     m_frame->setPageScroll(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildWhileInView(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { buildWhileInView(); });
+    m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_frame, 1);
 
     m_watch.on(analyticsPageDataProvider, [this](const ts::AsyncValue<AnalyticsPageData> &) { refresh(); });
@@ -163,8 +167,36 @@ void StatisticsScreen::refresh()
     showData(data);
 }
 
+bool StatisticsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        buildWhileInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatisticsScreen::buildWhileInView()
+{
+    if (m_shown != Shown::data || m_building)
+        return;
+    const QScopedValueRollback building(m_building, true);
+    const int seen = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() + 200;
+    const int width = std::max(m_scroll->viewport()->width(), 1);
+    while (!m_pending.isEmpty()) {
+        // What is built so far, as tall as it lays out at the column's width.
+        const int built = m_bodyLayout->hasHeightForWidth() ? m_bodyLayout->totalHeightForWidth(width)
+                                                            : m_bodyLayout->totalSizeHint().height();
+        if (built > seen)
+            return;
+        const int count = m_bodyLayout->count();
+        QWidget *section = m_pending.takeFirst()();
+        m_bodyLayout->insertWidget(count - 1, section); // before the closing stretch
+        section->show();
+    }
+}
+
 void StatisticsScreen::clearBody()
 {
+    m_pending.clear();
     m_chart = nullptr;
     m_matrix = nullptr;
     m_range = nullptr;
@@ -321,20 +353,24 @@ void StatisticsScreen::showData(const AnalyticsPageData &data)
     streaks->setAccessibleName(streaksLabel(data.streaks));
     m_bodyLayout->addWidget(section(QStringLiteral("Streaks"), streaks));
 
-    // Activity.
-    m_chart = new ActivityChart;
-    m_chart->setInputs(data.history, range);
-    m_bodyLayout->addWidget(section(QStringLiteral("Activity"), new CardFrame(m_chart, QMargins(16, 16, 16, 12))));
-
-    m_bodyLayout->addWidget(section(QStringLiteral("Rhythm"), rhythmSection(data.timePatterns)));
-    m_bodyLayout->addWidget(section(QStringLiteral("Projects"), projectsSection(data.projects)));
-    m_bodyLayout->addWidget(section(QStringLiteral("Areas"), areasSection(data.areas)));
-    m_bodyLayout->addWidget(section(QStringLiteral("Goals"), goalsSection()));
+    // The rest as they scroll into view.
+    m_pending = {
+        [this, data, range] {
+            m_chart = new ActivityChart;
+            m_chart->setInputs(data.history, range);
+            return section(QStringLiteral("Activity"), new CardFrame(m_chart, QMargins(16, 16, 16, 12)));
+        },
+        [this, data] { return section(QStringLiteral("Rhythm"), rhythmSection(data.timePatterns)); },
+        [this, data] { return section(QStringLiteral("Projects"), projectsSection(data.projects)); },
+        [this, data] { return section(QStringLiteral("Areas"), areasSection(data.areas)); },
+        [this] { return section(QStringLiteral("Goals"), goalsSection()); },
+    };
     m_bodyLayout->addStretch(1);
     // Shown now, not on the layout's queued show: a rebuild while painting would leave a gap.
     for (int i = 0; i < m_bodyLayout->count(); ++i)
         if (QWidget *widget = m_bodyLayout->itemAt(i)->widget())
             widget->show();
+    buildWhileInView();
     m_body->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }

@@ -7,7 +7,10 @@
 #include "app/features/stats/state/analytics_units.h"
 #include "toolkit/state/watch.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -36,6 +39,9 @@ public:
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
     void retry();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
     void clearBody();
@@ -49,11 +55,16 @@ private:
     [[nodiscard]] QWidget *goalsSection();
     [[nodiscard]] QWidget *rhythmSection(const models::TimePatternsData &data);
     void open(const QString &location, bool push = true);
+    // Builds the sections still waiting while the last one built shows, or nearly.
+    void buildWhileInView();
 
     toolkit::state::Container &m_container;
     Shown m_shown = Shown::none;
     bool m_retrying = false;
     bool m_projectsExpanded = false;
+    // The data view's sections not built yet, in order; each is built as it scrolls into view.
+    QList<std::function<QWidget *()>> m_pending;
+    bool m_building = false;
     structure::PageBodyFrame *m_frame = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;

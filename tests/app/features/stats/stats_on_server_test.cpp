@@ -107,6 +107,14 @@ protected:
                     prepare(*page);
             });
     }
+    // Scrolls to the end until every section is built, as a person reading on does.
+    static void scrollThrough(StatisticsScreen &page)
+    {
+        for (int i = 0; i < 12; ++i) {
+            page.scrollArea()->verticalScrollBar()->setValue(page.scrollArea()->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+    }
     QStringList sentSince(qsizetype from) const { return m_probe->paths.mid(from); }
 
     std::shared_ptr<PathProbe> m_probe;
@@ -244,6 +252,8 @@ TEST_F(StatsOnServer, ARangeTapShowsThePlaceholderThenTheNewRange)
     EXPECT_EQ(page.rangeSelector()->selected(), models::StatsRange::all);
     EXPECT_TRUE(sentSince(before).contains(QStringLiteral("/analytics/history/tasks?days=1826")));
     EXPECT_FALSE(sentSince(before).contains(QStringLiteral("/analytics/streaks")));
+    EXPECT_FALSE(page.findChild<stats::StatsRowsCard *>(QStringLiteral("projectRows"))) << "built once it scrolls in";
+    scrollThrough(page);
     const auto *rows = page.findChild<stats::StatsRowsCard *>(QStringLiteral("projectRows"));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rows().size(), 7) << "six projects and the link to the other two";
@@ -260,11 +270,14 @@ TEST_F(StatsOnServer, Renders)
     renderPage(QStringLiteral("year_420"), 420);
     renderPage(QStringLiteral("chart_hover"), 1000, [](StatisticsScreen &shown) {
         stats::ActivityChart *chart = shown.activityChart();
+        ASSERT_TRUE(chart);
         const qreal slot = (chart->width() - stats::ActivityChart::kValueStrip) / qreal(chart->buckets().size());
         moveTo(chart, QPointF(stats::ActivityChart::kValueStrip + slot * 4.5, chart->plotRect().top() + 60));
     });
     renderPage(QStringLiteral("heatmap_selection"), 1000, [](StatisticsScreen &shown) {
+        scrollThrough(shown);
         stats::RhythmMatrix *matrix = shown.rhythmMatrix();
+        ASSERT_TRUE(matrix);
         shown.scrollArea()->ensureWidgetVisible(matrix, 0, 400);
         const stats::RhythmGeometry g = matrix->geometryNow();
         moveTo(matrix, QPointF(30 + g.pitch() * 10 + 2,
