@@ -57,7 +57,11 @@ TEST_P(StatisticsFlow, OpenSwitchRangesAndOpenAProject)
                                   .arg(week["tasks"]["created"].get<qint64>());
     ASSERT_TRUE(waitUntil([&] { return overview().startsWith(weekTiles); })) << overview().toStdString();
     EXPECT_TRUE(overview().endsWith(QStringLiteral("in the past 7 days.")));
-    EXPECT_TRUE(showsText(QStringLiteral("STREAKS")) || showsText(QStringLiteral("Streaks")));
+    QWidget *streaks = find(QStringLiteral("streakTiles"));
+    ASSERT_NE(streaks, nullptr);
+    const Json streakReply = stored(QStringLiteral("/analytics/streaks"));
+    EXPECT_TRUE(streaks->accessibleName().startsWith(
+        QStringLiteral("Current streak %1 day").arg(streakReply["daily_completion"]["current"].get<qint64>())));
 
     pickRange(QStringLiteral("Past year"));
     EXPECT_TRUE(waitUntil([&] { return overview().startsWith(QStringLiteral("700 completed, 740 created")); }))
