@@ -37,6 +37,12 @@ std::int64_t latestChangeOf(Database &database, const std::string &userId)
     return query.step() ? query.int64(0) : 0;
 }
 
+struct IdHash final {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+using IdIndex = std::unordered_map<std::string, int, IdHash, std::equal_to<>>;
+
 struct RawTask final {
     std::int64_t created;
     std::optional<std::int64_t> completed;
@@ -51,7 +57,14 @@ struct RawTask final {
 std::shared_ptr<const ActivityLedger> ActivityLedger::of(Database &database, const std::string &userId)
 {
     const std::int64_t latest = latestChangeOf(database, userId);
-    const QByteArray zone = userTimeZone(database, userId).id();
+    // The zone's name only: making the zone itself costs more than a reply from a kept ledger.
+    QByteArray zone;
+    {
+        Statement query(database, "SELECT timezone FROM users WHERE id = ?");
+        query.bind(1, userId);
+        if (query.step())
+            zone = QByteArray::fromStdString(query.text(0));
+    }
     {
         const std::lock_guard lock(keptMutex);
         const auto found = kept.find(userId);
@@ -86,8 +99,8 @@ std::shared_ptr<const ActivityLedger> ActivityLedger::build(Database &database, 
 
     std::vector<ActivityLedger::Project> projects;
     std::vector<ActivityLedger::Area> areas;
-    std::map<std::string, int, std::less<>> projectIndex;
-    std::map<std::string, int, std::less<>> areaIndex;
+    IdIndex projectIndex;
+    IdIndex areaIndex;
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> projectRaw; // created, area id
     std::vector<std::int64_t> areaCreated;
     {
@@ -125,7 +138,7 @@ std::shared_ptr<const ActivityLedger> ActivityLedger::build(Database &database, 
             if (const auto found = areaIndex.find(*areaId); found != areaIndex.end())
                 projects[i].area = found->second;
 
-    const auto indexOf = [](const std::map<std::string, int, std::less<>> &index, std::string_view id) {
+    const auto indexOf = [](const IdIndex &index, std::string_view id) {
         if (id.empty())
             return -1;
         const auto found = index.find(id);
@@ -176,24 +189,29 @@ std::shared_ptr<const ActivityLedger> ActivityLedger::build(Database &database, 
     for (std::size_t i = 0; i < projects.size(); ++i)
         projects[i].createdDay = table.dayOf(projectRaw[i].first);
 
-    const auto hourOf = [&](std::int64_t ms) {
-        const std::int64_t local = table.localMs(ms);
-        return std::int8_t((local - floorDays(local) * kLedgerDayMs) / kLedgerHourMs);
+    // The scan runs in order of creation, so most lookups stay inside one stretch of the zone.
+    ZoneTable::Cursor cursor(table);
+    const auto place = [&](std::int64_t ms, int &day, std::int8_t &hour) {
+        const std::int64_t local = cursor.localMs(ms);
+        const std::int64_t days = floorDays(local);
+        day = int(days);
+        hour = std::int8_t((local - days * kLedgerDayMs) / kLedgerHourMs);
     };
+    std::int8_t unusedHour = 0;
     ledger->tasks.reserve(raw.size());
     std::vector<int> doneDays;
     for (const RawTask &r : raw) {
         ActivityLedger::Task task;
-        task.createdDay = table.dayOf(r.created);
-        task.createdHour = hourOf(r.created);
+        place(r.created, task.createdDay, task.createdHour);
         if (r.completed) {
-            task.completedDay = table.dayOf(*r.completed);
-            task.completedHour = hourOf(*r.completed);
+            place(*r.completed, task.completedDay, task.completedHour);
             doneDays.push_back(task.completedDay);
         }
         // A date-only due date is its calendar day as stored (UTC); a timed one the user's day.
-        if (r.due)
-            task.dueDay = r.timedDue ? table.dayOf(*r.due) : int(floorDays(*r.due));
+        if (r.due && r.timedDue)
+            place(*r.due, task.dueDay, unusedHour);
+        else if (r.due)
+            task.dueDay = int(floorDays(*r.due));
         task.project = r.project;
         task.area = r.area >= 0 ? r.area : (r.project >= 0 ? projects[std::size_t(r.project)].area : -1);
         ledger->tasks.push_back(task);
@@ -201,8 +219,9 @@ std::shared_ptr<const ActivityLedger> ActivityLedger::build(Database &database, 
     ledger->notes.reserve(rawNotes.size());
     for (const RawNote &r : rawNotes) {
         ActivityLedger::Note note;
-        note.createdDay = table.dayOf(r.created);
-        note.updatedDay = r.updated > r.created ? table.dayOf(r.updated) : ActivityLedger::kNoDay;
+        place(r.created, note.createdDay, unusedHour);
+        if (r.updated > r.created)
+            place(r.updated, note.updatedDay, unusedHour);
         note.project = r.project;
         note.area = r.area >= 0 ? r.area : (r.project >= 0 ? projects[std::size_t(r.project)].area : -1);
         ledger->notes.push_back(note);

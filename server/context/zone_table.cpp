@@ -42,6 +42,21 @@ std::int64_t ZoneTable::instantOf(std::int64_t wallMs) const
     return wallMs - std::int64_t(before) * 1000;
 }
 
+std::int64_t ZoneTable::Cursor::localMs(std::int64_t utcMs)
+{
+    if (utcMs < m_from || utcMs >= m_to) {
+        const ZoneTable &t = m_table;
+        if (utcMs < t.m_fromMs || utcMs >= t.m_toMs)
+            return t.localMs(utcMs);
+        const auto after = std::upper_bound(t.m_changes.begin(), t.m_changes.end(), utcMs,
+                                            [](std::int64_t at, const auto &change) { return at < change.first; });
+        m_from = after == t.m_changes.begin() ? t.m_fromMs : std::prev(after)->first;
+        m_to = after == t.m_changes.end() ? t.m_toMs : after->first;
+        m_offset = after == t.m_changes.begin() ? t.m_initial : std::prev(after)->second;
+    }
+    return utcMs + std::int64_t(m_offset) * 1000;
+}
+
 int ZoneTable::dayOf(std::int64_t utcMs) const
 {
     return int(floorDays(localMs(utcMs)));

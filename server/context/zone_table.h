@@ -30,6 +30,20 @@ public:
 
     [[nodiscard]] const QTimeZone &zone() const { return m_zone; }
 
+    // For instants read in order: the offset of the stretch between two changes is kept, so
+    // each lookup inside it is a comparison.
+    class Cursor final {
+    public:
+        explicit Cursor(const ZoneTable &table) : m_table(table) {}
+        [[nodiscard]] std::int64_t localMs(std::int64_t utcMs);
+
+    private:
+        const ZoneTable &m_table;
+        std::int64_t m_from = 1;
+        std::int64_t m_to = 0; // empty until the first lookup
+        int m_offset = 0;
+    };
+
 private:
     QTimeZone m_zone;
     std::int64_t m_fromMs;
