@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/services/timezone_service.h"
+#include "app/models/task_changes.h"
 #include "toolkit/json/json.h"
 
 namespace repositories {

@@ -7,12 +7,17 @@
 #include "app/core/repositories/version_page.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
-#include "app/models/task_changes.h"
 
 #include <QCoroTask>
 #include <QStringList>
 
 #include <optional>
+
+namespace models {
+struct CreateTaskRequest;
+struct SetRecurrenceRequest;
+struct UpdateTaskRequest;
+}
 
 namespace repositories {
 

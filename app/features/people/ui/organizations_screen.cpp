@@ -82,7 +82,7 @@ OrganizationsScreen::OrganizationsScreen(ts::Container &container, QWidget *pare
     list()->setAccessibleName(QStringLiteral("Organizations"));
     addRow()->setObjectName(QStringLiteral("addOrganizationRow"));
     addRow()->setAction([this] {
-        toolkit::async::runDetached(openNewOrganizationDialog(this, m_container),
+        toolkit::async::runDetached(openNewOrganizationDialog(this, m_container, m_lifetime.guard()),
                                     QStringLiteral("[OrganizationsScreen] add"));
     });
     const auto view = [this] { return ActionView{&m_container, m_lifetime.guard()}; };

@@ -8,22 +8,20 @@
 #include "app/features/people/ui/organization_picker.h"
 #include "app/features/people/ui/people_actions.h"
 
-#include <QPointer>
-
 #include <memory>
 
 namespace people {
 
 namespace ts = toolkit::state;
 
-QCoro::Task<> openNewOrganizationDialog(QWidget *context, ts::Container &container)
+QCoro::Task<> openNewOrganizationDialog(QWidget *context, ts::Container &container,
+                                        toolkit::async::Lifetime::Guard shown)
 {
     interaction::haptics::impact();
     auto made = std::make_shared<std::optional<models::Organization>>();
-    // The state's guard says the container is still there; the anchor only whether the screen
-    // that asked still is.
+    // The state's guard says the container is still there, `shown` whether the screen that asked
+    // still is.
     const auto alive = container.notifier(organizationMutationsProvider).lifetime();
-    const QPointer<QWidget> shown(context);
     QCoro::Task<overlay::SurfaceResult> showing = overlay::showCardDialog(
         context,
         [&container, made](overlay::Surface &surface) -> QWidget * {

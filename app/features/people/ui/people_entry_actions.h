@@ -20,8 +20,10 @@ class Container;
 
 namespace people {
 
-// A tick, the dialog, then the page of the organization it made (none: no page).
-QCoro::Task<> openNewOrganizationDialog(QWidget *context, toolkit::state::Container &container);
+// A tick, the dialog, then the page of the organization it made while the screen that asked
+// (`shown`) is still there (none made: no page).
+QCoro::Task<> openNewOrganizationDialog(QWidget *context, toolkit::state::Container &container,
+                                        toolkit::async::Lifetime::Guard shown);
 // The dialog, with the organization chosen; the person it made, if any.
 QCoro::Task<std::optional<models::Person>> openNewPersonDialog(QWidget *context, toolkit::state::Container &container,
                                                                std::optional<QString> organizationId);

@@ -4,6 +4,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 
 namespace task_actions {

@@ -4,12 +4,15 @@
 // the rename rule. The dialogs and pickers before them are the row's.
 
 #include "app/models/task.h"
-#include "app/models/task_changes.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
 
 #include <optional>
+
+namespace models {
+struct UpdateTaskRequest;
+}
 
 namespace task_actions {
 

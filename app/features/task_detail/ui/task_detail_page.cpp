@@ -67,14 +67,13 @@ double stepProgress(double t, int step)
 } // namespace
 
 TaskDetailPage::TaskDetailPage(Container &container, QString taskId, QWidget *parent)
-    : QWidget(parent), m_container(container), m_taskId(std::move(taskId)), m_shown(DetailShown::blank),
-      m_entrance(new QVariantAnimation(this)), m_watch(container)
+    : QWidget(parent), m_container(container), m_entrance(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("taskDetailPage"));
     setAutoFillBackground(true);
-    m_stack = new QVBoxLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setSpacing(0);
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
     m_entrance->setDuration(int(kEntrance.count()));
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);
@@ -82,42 +81,21 @@ TaskDetailPage::TaskDetailPage(Container &container, QString taskId, QWidget *pa
         m_entranceValue = v.toDouble();
         applyEntrance();
     });
-
-    TaskDetailEditors::Hooks hooks;
-    hooks.isShown = [] { return true; };
-    hooks.onChanged = [this] { refreshStatus(); };
-    hooks.onTitleReplaced = [this](const QString &text, const QList<mention_text::MentionSpan> &spans) {
-        if (!m_title)
-            return;
-        m_settingTitle = true;
-        m_title->setText(text);
-        m_title->setMentions(spans);
-        m_settingTitle = false;
-        linkTitle(spans);
-    };
-    hooks.onDescriptionReplaced = [this] { rebuildDescription(); };
-    m_editors = std::make_unique<TaskDetailEditors>(container, std::move(hooks));
-
-    m_watch.on(tasks::pendingDeleteIdsProvider, [this](const QSet<QString> &ids) {
-        m_pending = ids.contains(m_taskId);
-        decide();
-    });
-    m_watch.on(tasks::taskDetailByIdProvider(m_taskId),
-               [this](const AsyncValue<std::optional<Task>> &value) { onValue(value); });
-    m_watch.on(services::todayAnchorProvider, [this](const toolkit::time::LocalDate &) { fillBody(); });
-    m_watch.on(repositories::projectsProvider, [this](const auto &) { fillLocation(); });
-    m_watch.on(storage::areasWithProjectsProvider, [this](const auto &) { fillLocation(); });
-    m_watch.on(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId}),
-               [this](const auto &) { fillTags(); });
-    m_watch.on(goals::goalsProvider, [this](const auto &) { fillGoal(); });
-    m_watch.on(tasks::tasksProvider, [this](const auto &) { fillBody(); });
+    TaskDetailBody::Looks looks;
+    looks.titleStyle = theme::TextStyle{24, 500, 0, 1.33, {}};
+    looks.titleTriggers = quick_add::TriggerSwitches{true, true, false, false};
+    looks.descriptionIndent = 44;
+    looks.parentMargins = QMargins(60, 8, 8, 8);
+    looks.parentTextSize = 13;
+    m_body = std::make_unique<TaskDetailBody>(container, std::move(taskId), DetailForm::page, looks, *this, *stack,
+                                              static_cast<TaskDetailFrame &>(*this));
+    m_body->start();
 }
 
 TaskDetailPage::~TaskDetailPage()
 {
-    m_watch.clear();
+    m_body.reset();
     m_entrance->stop();
-    m_editors.reset();
 }
 
 PropertyTile *TaskDetailPage::tile(const QString &label) const
@@ -136,49 +114,9 @@ std::pair<double, double> TaskDetailPage::entranceStep(int step) const
     return {p, (1 - p) * 8};
 }
 
-DetailScreen TaskDetailPage::screen()
-{
-    DetailScreen s;
-    s.context = this;
-    s.form = DetailForm::page;
-    const QPointer<TaskDetailPage> self(this);
-    s.editors = [self]() -> TaskDetailEditors * { return self ? self->m_editors.get() : nullptr; };
-    s.moreAnchor = [self]() { return self ? anchorOf(self->m_more) : std::nullopt; };
-    s.rebuild = [self] {
-        if (self)
-            self->decide();
-    };
-    return s;
-}
-
 void TaskDetailPage::leave()
 {
     toolkit::router::popOrGo(this, QStringLiteral("/tasks/today"));
-}
-
-void TaskDetailPage::onValue(const AsyncValue<std::optional<Task>> &value)
-{
-    m_value = value;
-    decide();
-}
-
-void TaskDetailPage::setCurrent(QWidget *widget, DetailShown shown)
-{
-    m_shown = shown;
-    if (widget == m_current)
-        return;
-    if (m_current) {
-        if (m_current == m_page)
-            m_page->hide();
-        else
-            m_current->deleteLater();
-        m_stack->removeWidget(m_current);
-    }
-    m_current = widget;
-    if (widget) {
-        m_stack->addWidget(widget, 1);
-        widget->show();
-    }
 }
 
 QWidget *TaskDetailPage::barWith(bool full)
@@ -197,7 +135,7 @@ QWidget *TaskDetailPage::barWith(bool full)
     row->addStretch(1);
     if (!full)
         return bar;
-    auto *favorite = new favorites::FavoriteToggleButton(m_container, m_taskId, models::FavoriteType::task);
+    auto *favorite = new favorites::FavoriteToggleButton(m_container, m_body->taskId(), models::FavoriteType::task);
     favorite->setObjectName(QStringLiteral("pageFavorite"));
     row->addWidget(favorite);
     m_more = detailIconButton(glyph::more, QStringLiteral("More options"), 20);
@@ -207,76 +145,60 @@ QWidget *TaskDetailPage::barWith(bool full)
     return bar;
 }
 
-void TaskDetailPage::decide()
+QWidget *TaskDetailPage::goneView()
 {
-    if (m_pending) {
-        auto *blank = new QWidget;
-        blank->setObjectName(QStringLiteral("detailBlank"));
-        setCurrent(blank, DetailShown::blank);
-        return;
-    }
-    if (m_value.isData()) {
-        if (!m_value.value()) {
-            auto *gone = new QWidget;
-            gone->setObjectName(QStringLiteral("taskPageGoneNotice"));
-            auto *column = new QVBoxLayout(gone);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(barWith(false));
-            logo::EmptyStateOptions options;
-            options.icon = glyph::gone;
-            options.iconSize = 64;
-            options.title = QStringLiteral("This task is gone");
-            options.subtitle = QStringLiteral("It may have been deleted on another device.");
-            auto *back = new QPushButton(QStringLiteral("Go back"));
-            back->setObjectName(QStringLiteral("goneGoBack"));
-            theme::setButtonVariant(back, theme::ButtonVariant::outlined);
-            const QPointer<TaskDetailPage> self(this);
-            connect(back, &QPushButton::clicked, back, [self] {
-                if (self)
-                    self->leave();
-            });
-            options.action = back;
-            column->addWidget(new logo::EmptyStateView(options), 1);
-            setCurrent(gone, DetailShown::gone);
-            return;
-        }
-        m_task = m_value.value();
-    }
-    if (!m_task) {
-        if (m_value.hasError()) {
-            auto *failed = new QWidget;
-            auto *column = new QVBoxLayout(failed);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(barWith(false));
-            Container *container = &m_container;
-            const QString id = m_taskId;
-            auto *error = new feedback::ErrorView(
-                m_value.error()->exception, [container, id] { container->invalidate(tasks::taskDetailByIdProvider(id)); });
-            error->setObjectName(QStringLiteral("detailLoadFailed"));
-            column->addWidget(error, 1);
-            setCurrent(failed, DetailShown::failed);
-            return;
-        }
-        if (m_shown != DetailShown::loading)
-            setCurrent(loading::skeletonLinesView(QStringLiteral("this task"), {0.6, 0.9, 0.5}, QMarginsF(24, 24, 24, 24)),
-                       DetailShown::loading);
-        return;
-    }
+    auto *gone = new QWidget;
+    gone->setObjectName(QStringLiteral("taskPageGoneNotice"));
+    auto *column = new QVBoxLayout(gone);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(barWith(false));
+    logo::EmptyStateOptions options;
+    options.icon = glyph::gone;
+    options.iconSize = 64;
+    options.title = QStringLiteral("This task is gone");
+    options.subtitle = QStringLiteral("It may have been deleted on another device.");
+    auto *back = new QPushButton(QStringLiteral("Go back"));
+    back->setObjectName(QStringLiteral("goneGoBack"));
+    theme::setButtonVariant(back, theme::ButtonVariant::outlined);
+    const QPointer<TaskDetailPage> self(this);
+    connect(back, &QPushButton::clicked, back, [self] {
+        if (self)
+            self->leave();
+    });
+    options.action = back;
+    column->addWidget(new logo::EmptyStateView(options), 1);
+    return gone;
+}
+
+QWidget *TaskDetailPage::failedView(std::exception_ptr error, std::function<void()> retry)
+{
+    auto *failed = new QWidget;
+    auto *column = new QVBoxLayout(failed);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(barWith(false));
+    auto *view = new feedback::ErrorView(std::move(error), std::move(retry));
+    view->setObjectName(QStringLiteral("detailLoadFailed"));
+    column->addWidget(view, 1);
+    return failed;
+}
+
+QWidget *TaskDetailPage::loadingView()
+{
+    return loading::skeletonLinesView(QStringLiteral("this task"), {0.6, 0.9, 0.5}, QMarginsF(24, 24, 24, 24));
+}
+
+void TaskDetailPage::taskShown()
+{
     // The first task starts the entrance; later records leave it.
     if (!m_entranceStarted) {
         m_entranceStarted = true;
         ++m_entranceStarts;
         lifecycle::playOrSettle(*m_entrance);
     }
-    m_editors->syncFromTask(*m_task);
-    if (!m_page)
-        buildBody();
-    setCurrent(m_page, DetailShown::task);
-    fillBody();
     applyEntrance();
 }
 
-void TaskDetailPage::buildBody()
+QWidget *TaskDetailPage::taskView()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
     m_page = new QWidget(this);
@@ -314,83 +236,21 @@ void TaskDetailPage::buildBody()
     m_mainLayout->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    m_checkbox = new DetailCheckbox;
-    m_checkbox->setFixedSize(28, 32);
-    m_checkbox->setOnTap([this] {
-        if (m_task)
-            runDetailAction(toggleCompletion(screen(), m_container, *m_task), "toggle");
-    });
-    titleRow->addWidget(m_checkbox, 0, Qt::AlignTop);
+    DetailCheckbox *checkbox = m_body->makeCheckbox();
+    checkbox->setFixedSize(28, 32);
+    titleRow->addWidget(checkbox, 0, Qt::AlignTop);
     titleRow->addSpacing(16);
-    quick_add_ui::MentionTextField::Settings settings;
-    settings.hint = QStringLiteral("Task name");
-    settings.style = theme::TextStyle{24, 500, 0, 1.33, colors.text};
-    settings.maxLines = 2;
-    settings.triggers = quick_add::TriggerSwitches{true, true, false, false};
-    settings.onChanged = [this](const QString &text) {
-        if (!m_settingTitle)
-            m_editors->titleEdited(text);
-    };
-    settings.onMentionsChanged = [this](const QList<mention_text::MentionSpan> &spans) {
-        if (m_settingTitle)
-            return;
-        m_editors->setTitleSpans(spans);
-        linkTitle(spans);
-    };
-    settings.onSubmitted = [this](const QString &) {
-        if (m_description)
-            m_description->setFocus(Qt::TabFocusReason);
-    };
-    settings.onTagPicked = [this](const models::Tag &tag) {
-        if (m_task && !m_task->completedAt)
-            runDetailAction(applyTagPickerResult(screen(), m_container, *m_task, tag), "title tag");
-    };
-    settings.onPriorityPicked = [this](models::TaskPriority priority) {
-        if (m_task && !m_task->completedAt)
-            runDetailAction(setTaskPriority(screen(), m_container, *m_task, priority), "title priority");
-    };
-    m_title = new quick_add_ui::MentionTextField(m_container, settings);
-    m_title->setObjectName(QStringLiteral("pageTitleField"));
-    m_title->setAccessibleName(QStringLiteral("Task name"));
-    m_settingTitle = true;
-    m_title->setText(m_editors->titleText());
-    m_title->setMentions(m_editors->titleSpans());
-    m_settingTitle = false;
-    linkTitle(m_editors->titleSpans());
-    titleRow->addWidget(m_title, 1, Qt::AlignTop);
+    titleRow->addWidget(m_body->makeTitleField(), 1, Qt::AlignTop);
     m_mainLayout->addLayout(titleRow);
     m_mainLayout->addSpacing(12);
-    m_descriptionSlot = new QWidget;
-    auto *slot = new QVBoxLayout(m_descriptionSlot);
-    slot->setContentsMargins(44, 0, 0, 0);
-    m_mainLayout->addWidget(m_descriptionSlot);
-    m_status = new editor::SaveStatusLabel(this);
-    m_mainLayout->addWidget(m_status, 0, Qt::AlignRight);
-    rebuildDescription();
-    if (m_task && !m_task->parentId && !m_task->isRecurring) {
-        m_subtasks = new SubtaskSection(m_container, *m_task, m_main);
+    m_mainLayout->addWidget(m_body->makeDescriptionSlot());
+    m_mainLayout->addWidget(m_body->makeSaveStatus(), 0, Qt::AlignRight);
+    const std::optional<Task> &task = m_body->task();
+    if (task && !task->parentId && !task->isRecurring) {
+        m_subtasks = new SubtaskSection(m_container, *task, m_main);
         m_mainLayout->addWidget(m_subtasks);
     }
-    auto *parentBody = new QWidget;
-    auto *parentRow = new QHBoxLayout(parentBody);
-    parentRow->setContentsMargins(60, 8, 8, 8);
-    parentRow->setSpacing(8);
-    parentRow->addWidget(new feedback::GlyphView(glyph::subtask, 16, [](const QWidget *w) {
-        return theme::appColorsOf(w).textSubtle;
-    }), 0, Qt::AlignTop);
-    m_parentLabel = new theme::TextLabel(QString(), theme::TextStyle{13, 500, 0, 1.35, colors.textSecondary});
-    m_parentLabel->setWordWrap(true);
-    m_parentLabel->setMaxLines(2);
-    parentRow->addWidget(m_parentLabel, 1);
-    m_parent = new interaction::Pressable(parentBody);
-    m_parent->setObjectName(QStringLiteral("parentRow"));
-    m_parent->setCornerRadius(6);
-    m_parent->setOnTap([this] {
-        if (m_task && m_task->parentId)
-            if (toolkit::router::Router *router = toolkit::router::routerOf(this))
-                router->push(QStringLiteral("/tasks/") + *m_task->parentId);
-    });
-    m_mainLayout->addWidget(m_parent);
+    m_mainLayout->addWidget(m_body->makeParentRow());
     m_attachmentsSlot = new QVBoxLayout;
     m_attachmentsSlot->setContentsMargins(6, 16, 0, 0); // in line with the subtasks above
     m_mainLayout->addLayout(m_attachmentsSlot);
@@ -463,6 +323,7 @@ void TaskDetailPage::buildBody()
     m_columns->addWidget(m_properties);
     m_scroll->setWidget(holder);
     placeColumns();
+    return m_page;
 }
 
 // The page's own width decides, not the window's: a sidebar beside it takes its share.
@@ -526,80 +387,25 @@ void TaskDetailPage::applyEntrance()
     }
 }
 
-void TaskDetailPage::rebuildDescription()
+void TaskDetailPage::fill(const Task &task)
 {
-    if (!m_descriptionSlot)
-        return;
-    if (m_descriptionBox) {
-        m_descriptionBox->deleteLater();
-        m_descriptionBox = nullptr;
-        m_description = nullptr;
-    }
-    const DescriptionEditing made = makeDescriptionEditing(m_container, m_editors->descriptionController(), QStringLiteral("pageDescription"),
-                                                           [this] { m_editors->descriptionEdited(); });
-    if (!made.box)
-        return;
-    m_description = made.editor;
-    m_descriptionBox = made.box;
-    editor::acceptImageDrops(m_container, made.editor, QStringLiteral("task"), m_taskId);
-    m_descriptionSlot->layout()->addWidget(m_descriptionBox);
-    if (m_task)
-        m_descriptionBox->setCompleted(m_task->completedAt.has_value());
-}
-
-void TaskDetailPage::linkTitle(const QList<mention_text::MentionSpan> &spans)
-{
-    if (!m_title)
-        return;
-    m_title->setHighlights(titleLinkHighlights(m_container, spans, theme::appColorsOf(this).slate));
-}
-
-void TaskDetailPage::refreshStatus()
-{
-    if (m_status)
-        m_status->setStatus(m_editors->isSaving(), m_editors->lastSavedAt(), m_editors->saveFailed());
-}
-
-void TaskDetailPage::fillBody()
-{
-    if (!m_task || !m_page)
-        return;
-    const Task &task = *m_task;
     const bool open = !task.completedAt;
     const toolkit::time::LocalDate today = m_container.read(services::todayAnchorProvider);
     const theme::AppColors colors = theme::appColorsOf(this);
-    m_checkbox->setState(!open, task.priority);
-    QFont titleFont = theme::TextStyle{24, 500, 0, 1.33, {}}.font();
-    titleFont.setStrikeOut(!open);
-    m_title->setFont(titleFont);
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::Text, open ? colors.text : colors.textMuted);
-    m_title->setPalette(palette);
-    m_title->setReadOnly(!open);
-    m_title->setTriggers(quick_add::TriggerSwitches{open, open, false, false}, std::nullopt);
-    if (m_descriptionBox)
-        m_descriptionBox->setCompleted(!open);
     if (m_subtasks)
         m_subtasks->setTask(task);
     if (!m_attachments || m_attachmentsEditable != open) {
         delete m_attachments;
-        m_attachments = new attachments::AttachmentsSection(m_container, QStringLiteral("task"), m_taskId, open);
+        m_attachments = new attachments::AttachmentsSection(m_container, QStringLiteral("task"), task.id, open);
         m_attachmentsEditable = open;
         m_attachmentsSlot->addWidget(m_attachments);
     }
 
-    std::optional<Task> parent;
-    if (task.parentId)
-        parent = m_container.read(tasks::taskByIdProvider(*task.parentId));
-    m_parent->setVisible(parent.has_value());
-    if (parent)
-        m_parentLabel->setText(QStringLiteral("Parent: ") + services::mentionPlainText(parent->title));
-
-    const DetailScreen s = screen();
+    const DetailScreen s = m_body->screen();
     Container *container = &m_container;
     const auto action = [open](PropertyAction a) { return open ? a : PropertyAction(); };
 
-    fillLocation();
+    fillLocation(task);
     m_tiles[QStringLiteral("Location")]->setAction(action([s, container, task](std::optional<QRectF> at) {
         runDetailAction(moveTask(s, *container, task, at), "move");
     }));
@@ -635,11 +441,11 @@ void TaskDetailPage::fillBody()
     priority->setAction(action([s, container, task](std::optional<QRectF> at) {
         runDetailAction(pickPriority(s, *container, task, at), "priority");
     }));
-    fillTags();
+    fillTags(task);
     m_tiles[QStringLiteral("Tags")]->setAction(action([s, container, task](std::optional<QRectF> at) {
         runDetailAction(showTags(s, *container, task, at), "tags");
     }));
-    fillGoal();
+    fillGoal(task);
     m_tiles[QStringLiteral("Goal")]->setAction(action([s, container, task](std::optional<QRectF> at) {
         runDetailAction(pickGoal(s, *container, task, at), "goal");
     }));
@@ -661,17 +467,14 @@ void TaskDetailPage::fillBody()
     if (task.completedAt)
         m_lines[QStringLiteral("completed")]->setText(QStringLiteral("Completed ")
                                                        + dates::relativeEditTime(*task.completedAt, now));
-    refreshStatus();
 }
 
-void TaskDetailPage::fillLocation()
+void TaskDetailPage::fillLocation(const Task &task)
 {
-    if (!m_task || !m_page)
-        return;
     const AsyncValue<QList<models::Project>> projects = m_container.read(repositories::projectsProvider);
     const AsyncValue<QList<models::AreaWithProjects>> areas = m_container.read(storage::areasWithProjectsProvider);
     const task_actions::TaskPlace place = task_actions::detailPlace(
-        *m_task, projects.hasValue() ? projects.value() : QList<models::Project>(),
+        task, projects.hasValue() ? projects.value() : QList<models::Project>(),
         areas.hasValue() ? areas.value() : QList<models::AreaWithProjects>());
     PropertyTile *t = m_tiles[QStringLiteral("Location")];
     const theme::AppColors colors = theme::appColorsOf(this);
@@ -697,42 +500,31 @@ void TaskDetailPage::fillLocation()
     }
 }
 
-void TaskDetailPage::fillTags()
+void TaskDetailPage::fillTags(const Task &task)
 {
-    if (!m_task || !m_page)
-        return;
     QStringList names;
     for (const models::Tag &tag :
-         m_container.read(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId})))
+         m_container.read(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, task.id})))
         names << tag.name;
     m_tiles[QStringLiteral("Tags")]->setValue(names.isEmpty() ? std::nullopt : std::optional(names.join(QStringLiteral(", "))));
 }
 
-void TaskDetailPage::fillGoal()
+void TaskDetailPage::fillGoal(const Task &task)
 {
-    if (!m_task || !m_page)
-        return;
     PropertyTile *t = m_tiles[QStringLiteral("Goal")];
-    if (!m_task->goalId) {
+    if (!task.goalId) {
         t->setValue(std::nullopt);
         return;
     }
-    const AsyncValue<QList<models::Goal>> held = m_container.read(goals::goalsProvider);
-    if (held.hasValue())
-        for (const models::Goal &goal : held.value())
-            if (goal.id == *m_task->goalId) {
-                t->setValue(goal.title);
-                return;
-            }
-    t->setValue(QStringLiteral("Unknown goal"));
+    t->setValue(m_body->goalTitle(task).value_or(QStringLiteral("Unknown goal")));
 }
 
 void TaskDetailPage::deleteTask()
 {
-    if (!m_task)
+    if (!m_body->task())
         return;
     const QPointer<TaskDetailPage> self(this);
-    runDetailAction(deleteFromPage(screen(), m_container, *m_task,
+    runDetailAction(deleteFromPage(m_body->screen(), m_container, *m_body->task(),
                                    [self] {
                                        if (self)
                                            self->leave();
@@ -742,10 +534,10 @@ void TaskDetailPage::deleteTask()
 
 void TaskDetailPage::openMoreMenu()
 {
-    if (!m_task)
+    if (!m_body->task())
         return;
     const QPointer<TaskDetailPage> self(this);
-    runDetailAction(showMoreMenu(screen(), m_container, *m_task, anchorOf(m_more),
+    runDetailAction(showMoreMenu(m_body->screen(), m_container, *m_body->task(), anchorOf(m_more),
                                  [self] {
                                      if (self)
                                          self->leave();

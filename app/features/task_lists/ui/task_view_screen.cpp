@@ -2,6 +2,7 @@
 #include "app/features/task_lists/ui/task_view_screen.h"
 
 #include "app/components/add_buttons/ui/add_buttons.h"
+#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
@@ -11,6 +12,7 @@
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/overlay/ui/surface_intent.h"
+#include "app/components/pickers/ui/today_empty_state.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -616,23 +618,24 @@ void TaskViewScreen::placeNotice(const ContentNotice &notice)
         break;
     }
     case ContentNotice::Kind::todayEmpty: {
-        const int done = int(m_container.read(task_views::completedTodayTasksProvider).size());
-        const bool fresh = m_container.read(activeTaskListProvider).isEmpty()
-                        && m_container.read(completedTaskListProvider).isEmpty();
-        logo::EmptyStateOptions options;
-        options.iconSize = 64;
-        if (fresh) {
-            options.title = QStringLiteral("Start with one thing.");
-            options.subtitle = QStringLiteral("Add whatever you do not want to lose track of. Varnoset "
-                                              "connects it to the rest as you go.");
-        } else {
-            const EmptyPair &pair = done == 0 ? kNothingDone[QRandomGenerator::global()->bounded(4)]
-                                              : kSomethingDone[QRandomGenerator::global()->bounded(4)];
-            options.title = QString::fromUtf8(pair.title);
-            options.subtitle = QString::fromUtf8(pair.body);
-        }
-        options.action = addTaskAction(m_container, notice.datePreset, this);
-        widget = new logo::EmptyStateView(options);
+        pickers::TodayEmptyState::Inputs in;
+        in.completedTodayCount = int(m_container.read(task_views::completedTodayTasksProvider).size());
+        in.noTasksAtAll = m_container.read(activeTaskListProvider).isEmpty()
+                       && m_container.read(completedTaskListProvider).isEmpty();
+        const EmptyPair &pair = in.completedTodayCount == 0 ? kNothingDone[QRandomGenerator::global()->bounded(4)]
+                                                            : kSomethingDone[QRandomGenerator::global()->bounded(4)];
+        in.title = QString::fromUtf8(pair.title);
+        in.message = QString::fromUtf8(pair.body);
+        std::optional<QDate> date;
+        if (notice.datePreset)
+            date = toQDate(*notice.datePreset);
+        // The button is the screen's child: the screen is there while it can be tapped.
+        in.onAddTask = [this, date] {
+            toolkit::async::runDetached(
+                add_buttons::showComposer(this, m_container, add_buttons::addTaskPreset(date, std::nullopt, std::nullopt)),
+                QStringLiteral("[Composer]"));
+        };
+        widget = new pickers::TodayEmptyState(std::move(in), this);
         break;
     }
     case ContentNotice::Kind::dayNotice:

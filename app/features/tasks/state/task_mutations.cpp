@@ -10,6 +10,7 @@
 #include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "app/features/xp/xp_module.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 
 #include <QUuid>

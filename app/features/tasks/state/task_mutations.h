@@ -7,13 +7,16 @@
 
 #include "app/core/edits/write_lanes.h"
 #include "app/features/tasks/state/task_requests.h"
-#include "app/models/task_changes.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
 
 #include <memory>
 #include <optional>
+
+namespace models {
+struct SetRecurrenceRequest;
+}
 
 namespace repositories {
 struct CompleteTaskResult;

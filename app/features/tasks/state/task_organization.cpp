@@ -8,6 +8,7 @@
 #include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_mutations.h"
+#include "app/models/task_changes.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/today.h"

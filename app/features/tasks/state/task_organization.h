@@ -4,7 +4,6 @@
 // in the active list at once and undoes it when the server refuses.
 
 #include "app/models/task.h"
-#include "app/models/task_changes.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/json/json.h"
 #include "toolkit/state/state.h"
@@ -18,6 +17,10 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+namespace models {
+struct UpdateTaskRequest;
+}
 
 namespace feedback {
 class ToastNotifier;

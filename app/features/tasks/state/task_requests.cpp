@@ -1,5 +1,7 @@
 #include "app/features/tasks/state/task_requests.h"
 
+#include "app/models/task_changes.h"
+
 namespace tasks {
 
 Task applyUpdate(const UpdateTaskRequest &r, const Task &task, Timestamp now)

@@ -3,9 +3,13 @@
 // task of a create, and a create request made from an existing task.
 
 #include "app/models/task.h"
-#include "app/models/task_changes.h"
 
 #include <optional>
+
+namespace models {
+struct CreateTaskRequest;
+struct UpdateTaskRequest;
+}
 
 namespace tasks {
 

@@ -90,10 +90,12 @@ protected:
                 return person;
         return std::nullopt;
     }
-    // Opens "Add organization" as the list's row does.
-    people::AddOrganizationDialog *openAddOrganization()
+    // Opens "Add organization" as the list's row does, for the screen whose guard is given.
+    people::AddOrganizationDialog *openAddOrganization(std::optional<toolkit::async::Lifetime::Guard> shown = {})
     {
-        toolkit::async::runDetached(people::openNewOrganizationDialog(m_host.get(), window()), "[test] add organization");
+        toolkit::async::runDetached(
+            people::openNewOrganizationDialog(m_host.get(), window(), shown ? *shown : m_lifetime.guard()),
+            "[test] add organization");
         return shownDialog<people::AddOrganizationDialog>();
     }
     static void type(QLineEdit *field, const QString &text)
@@ -224,6 +226,22 @@ TEST_F(PeopleDialogs, CancelOpensNoPage)
     settle();
     EXPECT_TRUE(m_pushed.isEmpty());
     EXPECT_FALSE(serverOrganizationNamed("Never"));
+}
+
+// The screen that asked goes while its dialog is open (the dialog stays on the window): the
+// organization is still made, but no page opens for a screen that is gone.
+TEST_F(PeopleDialogs, AnOrganizationAddedAfterItsScreenWentOpensNoPage)
+{
+    toolkit::async::Lifetime screen;
+    people::AddOrganizationDialog *dialog = openAddOrganization(screen.guard());
+    ASSERT_NE(dialog, nullptr);
+    screen.end();
+    type(dialog->nameField(), "Orphan");
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(eventually([&] { return serverOrganizationNamed("Orphan").has_value(); }));
+    EXPECT_TRUE(eventually([&] { return !topSurface(); })) << "closed with the record";
+    settle();
+    EXPECT_TRUE(m_pushed.isEmpty());
 }
 
 TEST_F(PeopleDialogs, AnArchivedOrganizationChosenFromTheStartReadsOrganizationYetIsSent)

@@ -6,6 +6,7 @@
 #include "app/features/task_actions/state/task_item_actions.h"
 #include "app/features/task_actions/state/task_location.h"
 #include "app/features/task_actions/ui/task_menu_items.h"
+#include "app/models/task_changes.h"
 
 #include <gtest/gtest.h>
 

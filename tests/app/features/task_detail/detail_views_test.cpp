@@ -84,6 +84,36 @@ TEST_F(ViewsOnServer, ThePanelShowsTheTaskAndItsGoneNotice)
     EXPECT_TRUE(window().read(panels::detailPanelContentProvider).isEmpty()) << "Close goes back to today's note";
 }
 
+// One body, two goal lists: the panel names a goal among the active goals only, the page among
+// all of them, so a goal done since reads "Unknown goal" in the panel and by its title on the page.
+TEST_F(ViewsOnServer, ThePanelNamesOnlyAnActiveGoalAndThePageAnyGoal)
+{
+    const auto goalId = [&](const char *title) {
+        return QString::fromStdString(send("POST", "/goals", Json{{"title", title}})["id"].get<std::string>());
+    };
+    const QString running = goalId("Run a marathon");
+    const QString done = goalId("Learn to swim");
+    send("POST", "/goals/" + done + "/complete");
+    struct Case {
+        QString goal;
+        QString panel;
+        QString page;
+    };
+    for (const Case &c : {Case{running, "Run a marathon", "Run a marathon"}, Case{done, "Unknown goal", "Learn to swim"}}) {
+        const Task task = makeServerTask("Train", Json{{"goal_id", text(c.goal)}});
+        DetailPanelTask *panel = openPanel(task.id);
+        auto *page = new TaskDetailPage(window(), task.id, m_host.get());
+        page->show();
+        const auto panelGoal = [&] { return panel->row("Goal") ? panel->row("Goal")->valueText() : QString(); };
+        const auto pageGoal = [&] { return page->tile("Goal") ? page->tile("Goal")->valueText() : QString(); };
+        EXPECT_TRUE(settleUntil([&] { return panelGoal() == c.panel && pageGoal() == c.page; }))
+            << c.page.toStdString() << ": the panel reads " << panelGoal().toStdString() << ", the page "
+            << pageGoal().toStdString();
+        delete page;
+        delete panel;
+    }
+}
+
 TEST_F(ViewsOnServer, APendingDeleteBlanksThePanelAtOnce)
 {
     const Task task = makeServerTask("Soon gone");

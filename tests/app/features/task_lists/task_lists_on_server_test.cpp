@@ -11,6 +11,7 @@
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/tasks/state/task_organization.h"
 #include "app/core/services/timezone_service.h"
+#include "app/models/task_changes.h"
 #include "toolkit/time/today.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "tests/app/features/tasks/task_test_support.h"

@@ -1,10 +1,12 @@
 // The routed task views given their lists: the header and its progress, sections following the
 // day across midnight, the empty state, the view-options dot and menu, the board, selection
 // ranges by modifier clicks, drops on a day header and the fly-back of a drag dropped nowhere.
+#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/paging/state/column_width.h"
 #include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/pickers/ui/today_empty_state.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/services/timezone_service.h"
@@ -172,16 +174,16 @@ TEST_F(ScreenTest, AnEmptyTodayDrawsOnePairAndKeepsIt)
 {
     give({task(QStringLiteral("someday"))});
     open(TaskViewKind::today);
-    auto *empty = dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
-    ASSERT_TRUE(empty);
-    const QString title = empty->titleLabel()->text();
+    const auto shownTitle = [&] {
+        auto *empty = dynamic_cast<pickers::TodayEmptyState *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
+        return empty ? empty->view()->titleLabel()->text() : QString();
+    };
+    const QString title = shownTitle();
     const QStringList firstFour{"All clear.", "Clean slate today.", "Nothing waiting.", "Today is yours."};
     EXPECT_TRUE(firstFour.contains(title)) << title.toStdString();
     screen->list()->refreshDecor();
     settle();
-    EXPECT_EQ(dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot))->titleLabel()->text(),
-              title)
-        << "the pair stays while the empty state does";
+    EXPECT_EQ(shownTitle(), title) << "the pair stays while the empty state does";
 }
 
 template<typename T>
@@ -306,9 +308,23 @@ TEST_F(ScreenTest, ABrandNewUserIsAskedToStartWithOneThing)
 {
     give({});
     open(TaskViewKind::today);
-    auto *empty = dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
+    auto *empty = dynamic_cast<pickers::TodayEmptyState *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
     ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("Start with one thing."));
+    EXPECT_EQ(empty->view()->titleLabel()->text(), QStringLiteral("Start with one thing."));
+
+    // "Add task" opens the composer on today.
+    std::optional<add_buttons::ComposerPreset> asked;
+    c.notifier(add_buttons::composerOpenerProvider)
+        .set([&asked](QWidget *, add_buttons::ComposerPreset preset) -> QCoro::Task<std::optional<models::Note>> {
+            asked = std::move(preset);
+            co_return std::nullopt;
+        });
+    auto *add = empty->findChild<QWidget *>(QStringLiteral("todayAddTask"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->initialDate, QDate(2026, 1, 15));
 }
 
 TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)

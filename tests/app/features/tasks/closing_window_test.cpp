@@ -5,6 +5,7 @@
 #include "tests/app/features/tasks/task_test_support.h"
 
 #include "app/features/tasks/state/task_organization.h"
+#include "app/models/task_changes.h"
 
 namespace tasks_test {
 namespace {

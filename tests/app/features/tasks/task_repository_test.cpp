@@ -1,4 +1,5 @@
 #include "app/core/repositories/task_repository.h"
+#include "app/models/task_changes.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 namespace tasks_test {

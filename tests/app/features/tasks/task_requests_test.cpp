@@ -1,4 +1,5 @@
 #include "app/features/tasks/state/task_requests.h"
+#include "app/models/task_changes.h"
 
 #include <gtest/gtest.h>
 
