@@ -28,6 +28,7 @@
 #include "app/features/settings/settings_module.h"
 #include "app/features/shortcuts/shortcuts_module.h"
 #include "app/features/sidebar/sidebar_module.h"
+#include "app/features/stats/stats_module.h"
 #include "app/features/sync/sync_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/goals/goals_module.h"
@@ -72,6 +73,7 @@ void registerFeatureModules()
     links::registerModule();
     knowledge::registerModule();
     people::registerModule();
+    stats::registerModule();
     task_detail::registerModule();
     note_detail::registerModule();
     navigation::registerModule();

@@ -810,6 +810,12 @@ CREATE TABLE import_external_ids (
     PRIMARY KEY (user_id, source, entity_type, external_id)
 );
 )sql"},
+    // The statistics read every task of a user once per change: this index holds all they read,
+    // so the scan never visits the table.
+    Migration{30, R"sql(
+CREATE INDEX tasks_user_activity
+    ON tasks(user_id, created_at, completed_at, due_date, has_due_time, project_id, area_id);
+)sql"},
 };
 
 } // namespace

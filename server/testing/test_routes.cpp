@@ -1,6 +1,7 @@
 #include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
+#include "server/analytics/analytics_routes.h"
 #include "server/credentials/email_address.h"
 #include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
@@ -359,6 +360,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
     registerGraphTestRoutes(routes);
+    registerAnalyticsTestRoutes(routes);
 }
 
 } // namespace server
