@@ -12,6 +12,7 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
+#include "app/features/quick_add/quick_add_module.h"
 #include "toolkit/state/container.h"
 
 #include <QImage>
@@ -191,6 +192,8 @@ int main(int argc, char **argv)
     icons::ensureFontsLoaded();
     theme::installThemeStyle();
     toolkit::motion::setReducedMotion(true);
+    // The composer's field is the quick add's, as the shell registers it.
+    quick_add::registerModule();
     // The figures first: Google Benchmark's runs would warm every cache the first run pays for.
     printOpenAndScroll();
     printStreamingFrame();

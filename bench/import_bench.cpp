@@ -1,14 +1,27 @@
 // 50,000 rows of the other app's CSV export read and planned as the import's preview does: the
 // text read into rows, their external ids, and the plan with its dates, reminders, repeat rules
 // and subtasks. Prints the first run and the median and worst of the next in processor time
-// (target < 500 ms).
+// (target < 500 ms). Then the whole plan sent to a varnoset-server on this machine as the import
+// sends it, in batches of 200 with the boards switched, in wall time (target < 10 s), and a second
+// run of the same plan, which finds everything imported.
 
+#include "app/core/api/http_client.h"
+#include "app/core/repositories/project_repository.h"
+#include "app/core/sync/connectivity_service.h"
+#include "app/features/data_import/state/import_engine.h"
 #include "app/features/data_import/state/import_plan.h"
 #include "app/features/data_import/state/ticktick_csv.h"
+#include "bench/local_server.h"
 #include "bench/timings.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/json/json.h"
 #include "toolkit/memory/allocator.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStringList>
+#include <httplib.h>
 
 #include <cstdio>
 #include <vector>
@@ -70,10 +83,90 @@ QString exportText()
     return text;
 }
 
+class Online final : public core::sync::ConnectivitySource {
+public:
+    std::optional<QStringList> check() override { return QStringList{QStringLiteral("ethernet")}; }
+    void onChange(OnChange) override {}
+};
+
+std::optional<data_import::ImportRunResult> runToEnd(QCoro::Task<data_import::ImportRunResult> task)
+{
+    std::optional<data_import::ImportRunResult> value;
+    bool done = false;
+    QEventLoop loop;
+    toolkit::async::runDetached(
+        [](QCoro::Task<data_import::ImportRunResult> t, std::optional<data_import::ImportRunResult> &v, bool &d,
+           QEventLoop &l) -> QCoro::Task<> {
+            try {
+                v.emplace(co_await std::move(t));
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "import run failed: %s\n", e.what());
+            }
+            d = true;
+            l.quit();
+        }(std::move(task), value, done, loop),
+        QStringLiteral("import bench"));
+    if (!done)
+        loop.exec();
+    return value;
+}
+
+// The plan sent twice to a server of this machine through the import's own engine.
+void runAgainstServer(const data_import::ImportPlan &plan)
+{
+    bench::LocalServer server;
+    if (!server.start({{QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum")}})) {
+        std::printf("import run: no varnoset-server\n");
+        return;
+    }
+    httplib::Client http("127.0.0.1", server.port());
+    const toolkit::json::Json account{{"email", "bench@example.com"}, {"password", "correct horse 42"}, {"display_name", "Bench"}};
+    const auto registered = http.Post("/auth/register", toolkit::json::dump(account), "application/json");
+    if (!registered || registered->status != 201) {
+        std::printf("import run: could not register\n");
+        return;
+    }
+    const toolkit::json::Json session = toolkit::json::tryParse(registered->body).value_or(toolkit::json::Json::object());
+    if (!session.contains("access_token")) {
+        std::printf("import run: no session\n");
+        return;
+    }
+    api::BaseOptions options;
+    options.baseUrl = server.base();
+    options.headers.set(QStringLiteral("Authorization"),
+                        QStringLiteral("Bearer ") + QString::fromStdString(session["access_token"].get<std::string>()));
+    options.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    auto client = std::make_shared<api::HttpClient>(options);
+    auto connectivity = std::make_shared<core::sync::ConnectivityService>(std::make_unique<Online>());
+    connectivity->start();
+    const data_import::ImportEngine engine(std::make_shared<data_import::ImportApi>(client),
+                                           std::make_shared<repositories::ProjectRepository>(client, nullptr, connectivity),
+                                           connectivity);
+    const QString userId = QString::fromStdString(session["user"]["id"].get<std::string>());
+    for (const char *run : {"first", "second"}) {
+        QElapsedTimer wall;
+        wall.start();
+        const std::optional<data_import::ImportRunResult> result = runToEnd(engine.run(plan, {}, userId));
+        const double ms = double(wall.nsecsElapsed()) / 1e6;
+        if (!result) {
+            std::printf("import run (%s): failed\n", run);
+            return;
+        }
+        std::printf("import run (%s): %d created, %d skipped, %lld failed in %.0f ms (target < 10000 ms): %s\n", run,
+                    result->createdTotal(), result->skipped, static_cast<long long>(result->failures.size()), ms,
+                    ms < 10000 ? "met" : "NOT met");
+        if (!result->failures.isEmpty())
+            std::printf("  first failure: %s\n", qPrintable(result->failures.first().message));
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication application(argc, argv);
+    // Each figure as soon as it is known: the runs against the server take a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // As the program's main sets it up.
     toolkit::memory::keepLargeBuffers();
     const QString text = exportText();
@@ -81,6 +174,7 @@ int main()
     std::vector<double> runs;
     int items = 0;
     qsizetype warnings = 0;
+    data_import::ImportPlan kept;
     for (int run = 0; run < 6; ++run) {
         // Processor time of this thread: the machine is shared.
         bench_timings::CpuTimer timer;
@@ -90,11 +184,14 @@ int main()
         runs.push_back(timer.ms());
         items = plan.itemCount;
         warnings = plan.warnings.size();
+        if (run == 0)
+            kept = plan;
     }
     std::printf("%d rows (%.1f MB) read and planned into %d items, %lld warnings\n", kRows,
                 double(text.size() * 2) / (1024 * 1024), items, static_cast<long long>(warnings));
     std::printf("read and planned, first run: %.2f ms (target < 500 ms): %s\n", runs.front(),
                 runs.front() < 500 ? "met" : "NOT met");
     bench_timings::printMedianAndWorst("read and planned", std::vector<double>(runs.begin() + 1, runs.end()), 500);
+    runAgainstServer(kept);
     return 0;
 }

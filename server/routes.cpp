@@ -17,6 +17,7 @@
 #include "server/habits/habit_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
+#include "server/imports/import_routes.h"
 #include "server/knowledge/knowledge_routes.h"
 #include "server/links/alias_routes.h"
 #include "server/links/link_routes.h"
@@ -68,6 +69,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
     registerReleaseRoutes(routes);
+    registerImportRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

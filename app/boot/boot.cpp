@@ -5,6 +5,7 @@
 #include "app/boot/main_window_root.h"
 #include "app/core/api/api_config.h"
 #include "app/core/api/wake.h"
+#include "app/core/platform/file_selector.h"
 #include "app/core/platform/launch_at_startup.h"
 #include "app/core/platform/multi_window.h"
 #include "app/core/platform/window_manager.h"
@@ -272,6 +273,8 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     // Sign-out and quit close the secondary windows through it.
     container.notifier(secondary_windows::windowSetProvider)
         .use(std::make_shared<platform::MultiWindow>(engine->messenger()));
+    container.notifier(platform::fileSelectorProvider)
+        .use(std::make_shared<platform::FileSelector>(engine->messenger()));
     mountMainWindowRoot(engine, std::move(runtime));
     if (environment.onMounted)
         environment.onMounted();

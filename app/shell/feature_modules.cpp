@@ -4,6 +4,7 @@
 #include "app/features/attachments/attachments_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/calendar/calendar_module.h"
+#include "app/features/data_import/data_import_module.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
@@ -27,6 +28,7 @@
 #include "app/features/settings/settings_module.h"
 #include "app/features/shortcuts/shortcuts_module.h"
 #include "app/features/sidebar/sidebar_module.h"
+#include "app/features/stats/stats_module.h"
 #include "app/features/sync/sync_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/goals/goals_module.h"
@@ -46,6 +48,7 @@ void registerFeatureModules()
     auth::registerModule();
     desktop::registerModule();
     updates::registerModule();
+    data_import::registerModule();
     tasks::registerModule();
     xp::registerModule();
     task_views::registerModule();
@@ -70,6 +73,7 @@ void registerFeatureModules()
     links::registerModule();
     knowledge::registerModule();
     people::registerModule();
+    stats::registerModule();
     task_detail::registerModule();
     note_detail::registerModule();
     navigation::registerModule();

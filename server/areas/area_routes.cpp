@@ -82,19 +82,20 @@ Json saved(WriteScope &write, const char *changeKey, const std::string &id, Find
 // A create under a client-made id. A replay (a new Idempotency-Key for the same record) answers
 // 200 with the record as it is; otherwise insert(write) adds it and it answers 201.
 template<typename Insert>
-void createOnce(const Call &call, const char *changeKey, const std::string &id, FindJson find,
-                Insert &&insert)
+CreatedRecord createOnce(WriteScope &write, const char *changeKey, const std::string &id,
+                         FindJson find, Insert &&insert)
 {
-    int status = 201;
-    const Json reply = call.write([&](WriteScope &write) {
-        if (std::optional<Json> existing = find(write.database(), call.userId, id)) {
-            status = 200;
-            return std::move(*existing);
-        }
-        insert(write);
-        return saved(write, changeKey, id, find);
-    });
-    call.reply(reply, status);
+    if (std::optional<Json> existing = find(write.database(), write.userId(), id))
+        return CreatedRecord{200, std::move(*existing)};
+    insert(write);
+    return CreatedRecord{201, saved(write, changeKey, id, find)};
+}
+
+void replyCreated(const Call &call, CreatedRecord (*create)(WriteScope &, const RequestBody &))
+{
+    const RequestBody body = call.body();
+    const CreatedRecord created = call.write([&](WriteScope &write) { return create(write, body); });
+    call.reply(created.record, created.status);
 }
 
 // ---- areas ----
@@ -111,20 +112,7 @@ void areasWithProjects(const Call &call)
 
 void createArea(const Call &call)
 {
-    const RequestBody body = call.body();
-    const std::string id = body.requiredUuid("id");
-    const std::string name = *readName(body, true);
-    const TextUpdate color = readColor(body);
-    const TextUpdate icon = readIcon(body);
-    createOnce(call, "areas", id, findAreaJson, [&](WriteScope &write) {
-        Statement insert(write.database(),
-                         "INSERT INTO areas (user_id, id, name, color, icon, sort_order, "
-                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, "
-                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM areas WHERE user_id = ?1), "
-                         "?6, ?6)");
-        insert.bind(1, call.userId).bind(2, id).bind(3, name).bind(4, color.value)
-            .bind(5, icon.value).bind(6, write.now()).run();
-    });
+    replyCreated(call, createAreaFrom);
 }
 
 // The user's journal, made on the first call: a system area named "Journal"; every later call
@@ -318,27 +306,7 @@ void moveToArea(WriteScope &write, const std::string &projectId,
 
 void createProject(const Call &call)
 {
-    const RequestBody body = call.body();
-    const std::string id = body.requiredUuid("id");
-    const std::string name = *readName(body, true);
-    const TextUpdate color = readColor(body);
-    const TextUpdate areaId = body.uuidUpdate("area_id");
-    const TextUpdate parentId = body.uuidUpdate("parent_project_id");
-    createOnce(call, "projects", id, findProjectJson, [&](WriteScope &write) {
-        requireArea(write, areaId);
-        requireParent(write, parentId);
-        if (parentId.value)
-            requireRoomUnder(write, *parentId.value, {});
-        // Last among its siblings: the projects with the same area and parent.
-        Statement insert(write.database(),
-                         "INSERT INTO projects (user_id, id, name, color, area_id, "
-                         "parent_project_id, sort_order, created_at, updated_at) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM projects WHERE user_id = ?1 "
-                         "AND area_id IS ?5 AND parent_project_id IS ?6), ?7, ?7)");
-        insert.bind(1, call.userId).bind(2, id).bind(3, name).bind(4, color.value)
-            .bind(5, areaId.value).bind(6, parentId.value).bind(7, write.now()).run();
-    });
+    replyCreated(call, createProjectFrom);
 }
 
 void updateProject(const Call &call)
@@ -478,21 +446,7 @@ void listSections(const Call &call)
 
 void createSection(const Call &call)
 {
-    const RequestBody body = call.body();
-    const std::string id = body.requiredUuid("id");
-    const std::string name = *readName(body, true);
-    const std::string projectId = body.requiredUuid("project_id");
-    createOnce(call, "sections", id, findSectionJson, [&](WriteScope &write) {
-        requireOwned(write, "project", projectId, RouteError{404, "Project not found"});
-        // Positions are steps of 1000, as the reorder stores them; a new section comes last.
-        Statement insert(write.database(),
-                         "INSERT INTO sections (user_id, id, project_id, name, sort_order, "
-                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, "
-                         "(SELECT COALESCE(MAX(sort_order) + 1000, 0) FROM sections "
-                         "WHERE user_id = ?1 AND project_id = ?3), ?5, ?5)");
-        insert.bind(1, call.userId).bind(2, id).bind(3, projectId).bind(4, name)
-            .bind(5, write.now()).run();
-    });
+    replyCreated(call, createSectionFrom);
 }
 
 void updateSection(const Call &call)
@@ -549,6 +503,65 @@ void reorderSections(const Call &call)
 }
 
 } // namespace
+
+CreatedRecord createAreaFrom(WriteScope &scope, const RequestBody &body)
+{
+    const std::string id = body.requiredUuid("id");
+    const std::string name = *readName(body, true);
+    const TextUpdate color = readColor(body);
+    const TextUpdate icon = readIcon(body);
+    return createOnce(scope, "areas", id, findAreaJson, [&](WriteScope &write) {
+        Statement insert(write.database(),
+                         "INSERT INTO areas (user_id, id, name, color, icon, sort_order, "
+                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, "
+                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM areas WHERE user_id = ?1), "
+                         "?6, ?6)");
+        insert.bind(1, write.userId()).bind(2, id).bind(3, name).bind(4, color.value)
+            .bind(5, icon.value).bind(6, write.now()).run();
+    });
+}
+
+CreatedRecord createProjectFrom(WriteScope &scope, const RequestBody &body)
+{
+    const std::string id = body.requiredUuid("id");
+    const std::string name = *readName(body, true);
+    const TextUpdate color = readColor(body);
+    const TextUpdate areaId = body.uuidUpdate("area_id");
+    const TextUpdate parentId = body.uuidUpdate("parent_project_id");
+    return createOnce(scope, "projects", id, findProjectJson, [&](WriteScope &write) {
+        requireArea(write, areaId);
+        requireParent(write, parentId);
+        if (parentId.value)
+            requireRoomUnder(write, *parentId.value, {});
+        // Last among its siblings: the projects with the same area and parent.
+        Statement insert(write.database(),
+                         "INSERT INTO projects (user_id, id, name, color, area_id, "
+                         "parent_project_id, sort_order, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM projects WHERE user_id = ?1 "
+                         "AND area_id IS ?5 AND parent_project_id IS ?6), ?7, ?7)");
+        insert.bind(1, write.userId()).bind(2, id).bind(3, name).bind(4, color.value)
+            .bind(5, areaId.value).bind(6, parentId.value).bind(7, write.now()).run();
+    });
+}
+
+CreatedRecord createSectionFrom(WriteScope &scope, const RequestBody &body)
+{
+    const std::string id = body.requiredUuid("id");
+    const std::string name = *readName(body, true);
+    const std::string projectId = body.requiredUuid("project_id");
+    return createOnce(scope, "sections", id, findSectionJson, [&](WriteScope &write) {
+        requireOwned(write, "project", projectId, RouteError{404, "Project not found"});
+        // Positions are steps of 1000, as the reorder stores them; a new section comes last.
+        Statement insert(write.database(),
+                         "INSERT INTO sections (user_id, id, project_id, name, sort_order, "
+                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, "
+                         "(SELECT COALESCE(MAX(sort_order) + 1000, 0) FROM sections "
+                         "WHERE user_id = ?1 AND project_id = ?3), ?5, ?5)");
+        insert.bind(1, write.userId()).bind(2, id).bind(3, projectId).bind(4, name)
+            .bind(5, write.now()).run();
+    });
+}
 
 void registerAreaRoutes(RouteTable &routes)
 {

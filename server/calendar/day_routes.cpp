@@ -1,5 +1,6 @@
 #include "server/calendar/day_routes.h"
 
+#include "server/context/zone_table.h"
 #include "server/http/route_error.h"
 #include "server/http/route_table.h"
 #include "server/store/database.h"
@@ -131,11 +132,13 @@ void completionCounts(const Call &call)
         Statement query(database, "SELECT completed_at FROM tasks WHERE user_id = ? "
                                   "AND completed_at >= ? AND completed_at < ?");
         query.bind(1, call.userId).bind(2, from).bind(3, to);
+        const ZoneTable table(zone, from, to);
+        std::map<int, std::int64_t> perDay;
+        while (query.step())
+            ++perDay[table.dayOf(query.int64(0))];
         std::map<std::string, std::int64_t> byDay;
-        while (query.step()) {
-            const QDate day = QDateTime::fromMSecsSinceEpoch(query.int64(0), zone).date();
-            ++byDay[day.toString(Qt::ISODate).toStdString()];
-        }
+        for (const auto &[day, n] : perDay)
+            byDay.emplace(QDate(1970, 1, 1).addDays(day).toString(Qt::ISODate).toStdString(), n);
         return byDay;
     });
     Json object = Json::object();

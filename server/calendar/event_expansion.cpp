@@ -1,6 +1,7 @@
 #include "server/calendar/event_expansion.h"
 
 #include "server/calendar/simple_recurrence.h"
+#include "server/context/zone_table.h"
 
 #include "toolkit/time/zone_conversion.h"
 
@@ -85,50 +86,6 @@ std::optional<Moment> momentOf(icalproperty *property, struct icaltimetype value
         moment.tzid = moment.zone.id().toStdString();
     return moment;
 }
-
-// A zone's offsets over one expansion's window, from its transitions, so that each occurrence
-// costs a binary search instead of a time-zone lookup. Outside the window the zone is asked.
-class ZoneTable final {
-public:
-    ZoneTable(const QTimeZone &zone, std::int64_t fromMs, std::int64_t toMs)
-        : m_zone(zone), m_fromMs(fromMs), m_toMs(toMs)
-    {
-        const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs, QTimeZone::utc());
-        m_initial = zone.offsetFromUtc(from);
-        for (const QTimeZone::OffsetData &change : zone.transitions(from, QDateTime::fromMSecsSinceEpoch(toMs, QTimeZone::utc())))
-            m_changes.emplace_back(change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc);
-    }
-
-    // Seconds east of UTC at an instant.
-    [[nodiscard]] int offsetAt(std::int64_t utcMs) const
-    {
-        if (utcMs < m_fromMs || utcMs >= m_toMs)
-            return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
-        const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), utcMs,
-                                            [](std::int64_t at, const auto &change) { return at < change.first; });
-        return after == m_changes.begin() ? m_initial : std::prev(after)->second;
-    }
-
-    // The instant of a wall clock (given as if it were UTC). A repeated hour reads as its first
-    // pass; a skipped one with the offset in force before the gap, as instantOfWallClock does.
-    [[nodiscard]] std::int64_t instantOf(std::int64_t wallMs) const
-    {
-        constexpr std::int64_t kDay = 86'400'000;
-        const int before = offsetAt(wallMs - kDay);
-        const int after = offsetAt(wallMs + kDay);
-        for (const int offset : {std::max(before, after), std::min(before, after)})
-            if (offsetAt(wallMs - std::int64_t(offset) * 1000) == offset)
-                return wallMs - std::int64_t(offset) * 1000;
-        return wallMs - std::int64_t(before) * 1000;
-    }
-
-private:
-    QTimeZone m_zone;
-    std::int64_t m_fromMs;
-    std::int64_t m_toMs;
-    int m_initial = 0;
-    std::vector<std::pair<std::int64_t, int>> m_changes;
-};
 
 // The tables of the expansion running on this thread, one per zone.
 struct ZoneTables {

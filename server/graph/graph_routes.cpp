@@ -5,6 +5,7 @@
 #include "server/http/route_table.h"
 #include "server/http/uuid_text.h"
 #include "server/links/item_kinds.h"
+#include "server/store/record_values.h"
 
 #include <httplib.h>
 
@@ -89,12 +90,50 @@ void clickBatch(const Call &call)
     call.reply(Json{{"accepted", accepted}});
 }
 
+// {"verdict"} on one of the caller's links: "confirmed" makes a suggestion an established link
+// found by the system, "rejected" takes it out of the suggestions and the inferred edges for
+// good (the suggestion pass skips a rejected pair), "neutral" clears the verdict, which offers a
+// rejected suggestion again.
+void relationshipFeedback(const Call &call)
+{
+    const std::string id = call.pathUuid("Not found", 1);
+    const RequestBody body = call.body();
+    const std::string verdict = body.requiredText("verdict");
+    if (verdict != "confirmed" && verdict != "rejected" && verdict != "neutral")
+        refuseField("verdict", "must be one of confirmed, rejected, neutral.");
+    const Json reply = call.write([&](WriteScope &write) {
+        requireOwned(write, "link", id, RouteError{404, "Not found"});
+        Database &database = write.database();
+        if (verdict == "confirmed") {
+            Statement confirm(database, "UPDATE links SET feedback_verdict = 'confirmed', source_kind = CASE WHEN "
+                                        "relationship_state = 'inferred' THEN 'system' ELSE source_kind END, "
+                                        "relationship_state = 'established' WHERE user_id = ? AND id = ?");
+            confirm.bind(1, write.userId()).bind(2, id).run();
+        } else {
+            Statement set(database, "UPDATE links SET feedback_verdict = ? WHERE user_id = ? AND id = ?");
+            set.bind(1, verdict == "rejected" ? std::optional<std::string>(verdict) : std::nullopt)
+                .bind(2, write.userId())
+                .bind(3, id)
+                .run();
+        }
+        write.changed("links", id);
+        Statement stored(database, "SELECT relationship_state, feedback_verdict FROM links WHERE user_id = ? AND id = ?");
+        stored.bind(1, write.userId()).bind(2, id);
+        stored.step();
+        return Json{{"relationship_state", stored.text(0)},
+                    {"verdict", textOrNull(stored.optionalText(1))},
+                    {"applied", true}};
+    });
+    call.reply(reply);
+}
+
 } // namespace
 
 void registerGraphRoutes(RouteTable &routes)
 {
     routes.get("/graph/edges", graphEdges);
     routes.post("/graph/clicks/batch", clickBatch);
+    routes.post(R"(/graph/relationships/([^/]+)/feedback)", relationshipFeedback);
 }
 
 } // namespace server

@@ -254,6 +254,9 @@ private:
             const std::string sourceKind = query.text(7);
             edge.inferred = query.text(8) == "inferred";
             edge.verdict = query.optionalText(9);
+            // A suggestion the user turned down is no edge.
+            if (edge.inferred && edge.verdict == std::optional<std::string>("rejected"))
+                continue;
             std::optional<std::string> explanation = query.optionalText(10);
             const double boost = std::clamp(query.optionalReal(12).value_or(0), 0.0, 0.2);
             if (sourceKind == "manual") {

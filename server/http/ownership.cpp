@@ -17,7 +17,7 @@ struct OwnedKind final {
 };
 
 // Table names come from here, never from a request.
-constexpr std::array<OwnedKind, 11> ownedKinds = {{
+constexpr std::array<OwnedKind, 12> ownedKinds = {{
     {"task", "tasks"},
     {"project", "projects"},
     {"section", "sections"},
@@ -29,6 +29,7 @@ constexpr std::array<OwnedKind, 11> ownedKinds = {{
     {"habit", "habits"},
     {"person", "people", " AND deleted_at IS NULL"},
     {"organization", "organizations", " AND deleted_at IS NULL"},
+    {"link", "links"},
 }};
 
 const OwnedKind &ownedKind(std::string_view kind)

@@ -16,7 +16,7 @@ class WriteScope;
 
 // Whether the caller has the item of `kind` (an entity type as the routes name it: "task",
 // "project", "section", "area", "note", "tag", "filter", "goal", "habit", "person",
-// "organization"). A kind whose table this store does not have yet has no items.
+// "organization", and "link" for a stored link). A kind whose table this store does not have yet has no items.
 [[nodiscard]] bool owns(const WriteScope &write, std::string_view kind, const std::string &id);
 
 // Throws `refusal` unless the caller owns the item.

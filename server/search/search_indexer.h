@@ -68,7 +68,7 @@ struct SearchRowWatcher final {
 class SearchIndexer final {
 public:
     // Bumped whenever what a row holds or how text is read changes: start-up then rebuilds.
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     void add(SearchKind kind);
     void watchRows(SearchRowWatcher watcher);

@@ -797,6 +797,25 @@ CREATE TABLE chat_request_keys (
     PRIMARY KEY (user_id, idempotency_key)
 );
 )sql"},
+    // What each import of another app's export made: per account, source and kind, the record an
+    // outside id became, so a later run of the same file skips it.
+    Migration{29, R"sql(
+CREATE TABLE import_external_ids (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    source TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    external_id TEXT NOT NULL,
+    record_id TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, source, entity_type, external_id)
+);
+)sql"},
+    // The statistics read every task of a user once per change: this index holds all they read,
+    // so the scan never visits the table.
+    Migration{30, R"sql(
+CREATE INDEX tasks_user_activity
+    ON tasks(user_id, created_at, completed_at, due_date, has_due_time, project_id, area_id);
+)sql"},
 };
 
 } // namespace

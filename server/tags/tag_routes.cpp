@@ -51,6 +51,19 @@ void refuseBadColor(const std::optional<std::string> &color)
         refuseField("color", "must look like \"#RRGGBB\".");
 }
 
+void insertTag(WriteScope &write, const std::string &id, const QString &name,
+               const std::optional<std::string> &color)
+{
+    Statement insert(write.database(),
+                     "INSERT INTO tags (user_id, id, name, color, sort_order, created_at, "
+                     "updated_at) VALUES (?1, ?2, ?3, ?4, "
+                     "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM tags WHERE user_id = ?1), "
+                     "?5, ?5)");
+    insert.bind(1, write.userId()).bind(2, id).bind(3, name.toStdString()).bind(4, color)
+        .bind(5, write.now()).run();
+    write.changed("tags", id);
+}
+
 const RouteError tagNotFound{404, "Tag not found"};
 
 void listTags(const Call &call)
@@ -81,14 +94,7 @@ void createTag(const Call &call)
         }
         if (nameTaken(database, call.userId, name))
             throw RouteError{409, "A tag with that name already exists."};
-        Statement insert(database,
-                         "INSERT INTO tags (user_id, id, name, color, sort_order, created_at, "
-                         "updated_at) VALUES (?1, ?2, ?3, ?4, "
-                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM tags WHERE user_id = ?1), "
-                         "?5, ?5)");
-        insert.bind(1, call.userId).bind(2, id).bind(3, name.toStdString()).bind(4, color)
-            .bind(5, write.now()).run();
-        write.changed("tags", id);
+        insertTag(write, id, name, color);
         return *findTagJson(database, call.userId, id);
     });
     call.reply(reply, status);
@@ -250,6 +256,19 @@ void setEntityTags(const Call &call)
 }
 
 } // namespace
+
+void makeTagsNamed(WriteScope &write, const std::vector<std::string> &names)
+{
+    for (const std::string &given : names) {
+        const QString name = QString::fromStdString(normalisedTagName(given));
+        if (name.isEmpty())
+            refuseField("tag_names", "must not hold an empty name.");
+        if (name.size() > maximumTagNameLength)
+            refuseField("tag_names", "holds a name that is too long.");
+        if (!nameTaken(write.database(), write.userId(), name))
+            insertTag(write, newId(), name, std::nullopt);
+    }
+}
 
 void registerTagRoutes(RouteTable &routes)
 {

@@ -1,6 +1,7 @@
 #include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
+#include "server/analytics/analytics_routes.h"
 #include "server/credentials/email_address.h"
 #include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
@@ -216,6 +217,7 @@ struct Refusal {
     int status = 500;
     Json reply; // the body to answer with; null: {"message": "Refused by the test."}
     bool applied = false;
+    std::optional<std::int64_t> retryAfter; // seconds, sent as Retry-After
 };
 
 struct RefusalLog {
@@ -242,10 +244,15 @@ bool refuseIfArmed(const httplib::Request &request, httplib::Response &response,
             return false;
         }
         response.status = it->status;
-        if (afterRoute)
-            response.headers.erase("Content-Encoding"); // the route's reply is replaced whole
+        if (afterRoute) {
+            // The route's reply is replaced whole, its compressed length too.
+            response.headers.erase("Content-Encoding");
+            response.headers.erase("Content-Length");
+        }
         const Json body = it->reply.is_null() ? Json{{"message", "Refused by the test."}} : it->reply;
         response.set_content(body.dump(), "application/json");
+        if (it->retryAfter)
+            response.set_header("Retry-After", std::to_string(*it->retryAfter));
         log.armed.erase(it);
         return true;
     }
@@ -253,13 +260,14 @@ bool refuseIfArmed(const httplib::Request &request, httplib::Response &response,
 }
 
 // Body: method, path, skip (default 0), status (default 500), reply (the body to answer with;
-// a reply a route would never give, for the client's readers), applied (default false).
+// a reply a route would never give, for the client's readers), applied (default false),
+// retry_after (seconds for a Retry-After header; none by default).
 void armRefusal(const Call &call)
 {
     const RequestBody body = call.body();
     Refusal refusal{body.requiredText("method"), body.requiredText("path"),
                     int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500)),
-                    body.value("reply"), body.boolean("applied").value_or(false)};
+                    body.value("reply"), body.boolean("applied").value_or(false), body.integer("retry_after")};
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     log.armed.push_back(std::move(refusal));
@@ -352,6 +360,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
     registerGraphTestRoutes(routes);
+    registerAnalyticsTestRoutes(routes);
 }
 
 } // namespace server

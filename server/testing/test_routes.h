@@ -29,6 +29,8 @@ class RouteTable;
 //                            again), go out in chunks without a length, or pause before each
 //                            chunk
 //   GET  /_test/release-requests {"version_checks", "downloads"} answered so far
+//   POST /_test/history      {"days", "completions", "open", "notes", "projects", "areas",
+//                            "seed"}: a past of completions over the last days (analytics_seed.h)
 //   POST /_test/graph/seed   {"seed", "areas", "projects", "tasks", "series", "notes", "links"}:
 //                            a deterministic workspace for the caller, its ids in the reply
 //   POST /_test/chat/script  {"frames" (base64 texts), "delay_ms"?, "hang_seconds"?}: the

@@ -1,6 +1,6 @@
 // Files on a note as a person adds them: the menu's "Attachments", a file picked with "Add
 // attachment" going up and showing as a row, and a picture dropped on the note's text going in
-// as an image block.
+// as an image block and drawn.
 
 #include "tests/flows/flow_test.h"
 
@@ -8,7 +8,11 @@
 
 #include "app/features/attachments/ui/attachment_platform.h"
 #include "app/features/attachments/ui/attachment_tile.h"
+#include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_tools.h"
+#include "app/features/editor/ui/image_blocks.h"
+#include "plugins/file_selector/file_chooser.h"
 #include "tests/support/picture_fixtures.h"
 
 #include <QFile>
@@ -43,8 +47,8 @@ TEST_P(AttachmentsFlow, AFilePickedFromTheMenusSheetAndAPictureDroppedOnTheText)
     ASSERT_NE(waitFor(QStringLiteral("Note title")), nullptr);
 
     const QString report = file(QStringLiteral("report.pdf"), "%PDF-1.4 the report");
-    const attachments::FileChooserOverride chooser(
-        [report](QWidget *, attachments::ChooseKind, const QString &) { return std::optional<QString>(report); });
+    const plugins::file_selector::FileChooserOverride chooser(
+        [report](QWidget *, const plugins::file_selector::FileRequest &) { return std::optional<QString>(report); });
     click(QStringLiteral("More options"));
     click(waitFor(QStringLiteral("Attachments")));
     ASSERT_NE(waitFor(QStringLiteral("Add files, images, or links")), nullptr) << "the empty sheet";
@@ -80,6 +84,18 @@ TEST_P(AttachmentsFlow, AFilePickedFromTheMenusSheetAndAPictureDroppedOnTheText)
                && note["content_delta"].get<std::string>().find("\"type\":\"image\"") != std::string::npos;
     }, std::chrono::seconds(15))) << "the picture is saved with the text";
     EXPECT_EQ(stored(QStringLiteral("/attachments/entity/note/") + id).size(), 2u);
+
+    // And drawn: its fetch from the server is signed as the session's requests are.
+    const editor::document::Node *picture = nullptr;
+    for (const auto &block : text->controller()->state().document().page().children)
+        if (block->type == "image")
+            picture = block.get();
+    ASSERT_NE(picture, nullptr);
+    const std::uint64_t block = picture->id;
+    EXPECT_TRUE(waitUntil([&] {
+        text->viewport()->repaint();
+        return text->blockTools().images().phaseOf(block) == editor::ImageBlocks::Phase::loaded;
+    }, std::chrono::seconds(10))) << "the picture was not drawn";
 }
 
 VARNOSET_FLOW_WIDTHS(AttachmentsFlow);

@@ -382,5 +382,72 @@ TEST_F(GraphRoutesTest, ClicksRaiseTheirLinksRelevanceUpToItsCap)
     EXPECT_DOUBLE_EQ(edgeBetween(graph(), a, b)["relevance"].get<double>(), 1.2) << "+0.2 at most";
 }
 
+TEST_F(GraphRoutesTest, AVerdictConfirmsRejectsOrClearsASuggestion)
+{
+    const std::string project = make("/projects", Json{{"name", "Launch plan"}});
+    const Json delta = Json::array({Json{{"insert", "We went over the launch plan."}}});
+    const Json content{{"document", Json{{"type", "page"},
+                                         {"children", Json::array({Json{{"type", "paragraph"},
+                                                                        {"data", Json{{"delta", delta}}}}})}}}};
+    const std::string note = make("/notes", Json{{"title", "Weekly"}, {"content_delta", content.dump()}});
+    const auto suggestions = [&] {
+        return call("GET", "/graph/suggestions?entity_type=note&entity_id=" + note).body;
+    };
+    ASSERT_EQ(suggestions().size(), 1u);
+    const std::string id = suggestions()[0]["id"];
+    const auto verdict = [&](const Json &body) { return call("POST", "/graph/relationships/" + id + "/feedback", body); };
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+
+    const Reply rejected = verdict(Json{{"verdict", "rejected"}});
+    ASSERT_EQ(rejected.status, 200) << rejected.body;
+    EXPECT_EQ(rejected.body, (Json{{"relationship_state", "inferred"}, {"verdict", "rejected"}, {"applied", true}}));
+    EXPECT_TRUE(suggestions().empty());
+    EXPECT_TRUE(edgeBetween(graph(), note, project).is_null()) << "no inferred edge either";
+    const Json upserts = call("GET", "/sync/changes?since=" + cursor).body["changes"]["links"]["upserts"];
+    EXPECT_NE(std::find(upserts.begin(), upserts.end(), Json(id)), upserts.end()) << upserts;
+    // Saved again, the note does not suggest the pair again.
+    ASSERT_EQ(call("PUT", "/notes/" + note, Json{{"content_delta", content.dump()}}).status, 200);
+    EXPECT_TRUE(suggestions().empty());
+
+    const Reply neutral = verdict(Json{{"verdict", "neutral"}});
+    ASSERT_EQ(neutral.status, 200) << neutral.body;
+    EXPECT_EQ(neutral.body["verdict"], nullptr);
+    EXPECT_EQ(suggestions().size(), 1u) << "offered again";
+
+    const Reply confirmed = verdict(Json{{"verdict", "confirmed"}});
+    ASSERT_EQ(confirmed.status, 200) << confirmed.body;
+    EXPECT_EQ(confirmed.body, (Json{{"relationship_state", "established"}, {"verdict", "confirmed"}, {"applied", true}}));
+    EXPECT_TRUE(suggestions().empty());
+    const Json links = call("GET", "/links/entity/note/" + note).body["links"];
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]["id"], id);
+    EXPECT_EQ(links[0]["source_kind"], "system");
+    EXPECT_EQ(links[0]["feedback_verdict"], "confirmed");
+
+    EXPECT_EQ(send(*m_client, "POST", "/graph/relationships/" + id + "/feedback", R"({"verdict":"confirmed"})").status,
+              401);
+    struct Case {
+        const char *what;
+        std::string path;
+        Json body;
+        const Account *as;
+        int status;
+    };
+    const std::string feedback = "/graph/relationships/" + id + "/feedback";
+    const std::vector<Case> cases = {
+        {"another verdict", feedback, Json{{"verdict", "maybe"}}, nullptr, 400},
+        {"a verdict that is no text", feedback, Json{{"verdict", 1}}, nullptr, 400},
+        {"no verdict", feedback, Json::object(), nullptr, 400},
+        {"another user's link", feedback, Json{{"verdict", "rejected"}}, &m_bob, 404},
+        {"a link that is not there", "/graph/relationships/" + uuid() + "/feedback", Json{{"verdict", "rejected"}},
+         nullptr, 404},
+        {"an id that is no id", "/graph/relationships/a%2F..%2Fb/feedback", Json{{"verdict", "rejected"}}, nullptr, 404},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(call("POST", c.path, c.body, c.as).status, c.status) << c.what;
+    EXPECT_EQ(call("GET", "/links/entity/note/" + note).body["links"][0]["feedback_verdict"], "confirmed")
+        << "nothing refused changed the link";
+}
+
 } // namespace
 } // namespace server_tests::graph

@@ -354,6 +354,23 @@ TEST_F(SearchRoutesTest, MentionsSuggestTheNewestOpenItems)
               (std::vector<std::string>{"tag:anniversary"}));
 }
 
+// An untitled day's note is found and mentioned by its day; a title of its own wins.
+TEST_F(SearchRoutesTest, AnUntitledDaysNoteIsNamedByItsDay)
+{
+    const Reply day = call("GET", "/notes/daily/2026-12-30");
+    ASSERT_EQ(day.status, 200) << day.body;
+    ASSERT_EQ(day.body["title"], "");
+    const Reply other = call("GET", "/notes/daily/2025-03-02");
+    ASSERT_EQ(other.status, 200) << other.body;
+    ASSERT_EQ(call("PUT", "/notes/" + other.body["id"].get<std::string>(), {{"title", "Moving day"}}).status, 200);
+
+    for (const std::string route : {"/search", "/search/mentions"}) {
+        EXPECT_EQ(namesOf(find(route, "dec 30")), (std::vector<std::string>{"note:Wednesday, Dec 30, 2026"}))
+            << route;
+        EXPECT_EQ(namesOf(find(route, "moving")), (std::vector<std::string>{"note:Moving day"})) << route;
+    }
+}
+
 TEST_F(SearchRoutesTest, KeepsUpWithWritesAndRestarts)
 {
     const std::string task = make("/tasks", {{"title", "Draft letter"}});

@@ -62,8 +62,10 @@ OfflineQueueInterceptor::OfflineQueueInterceptor(std::shared_ptr<ConnectivitySer
 
 QCoro::Task<api::RequestStep> OfflineQueueInterceptor::onRequest(api::ApiRequest request)
 {
-    // Unknown counts as not online: writes made before the platform answers are kept.
-    if (!mayQueue(request) || m_connectivity->isOnline())
+    // Unknown counts as not online: writes made before the platform answers are kept. Online, a
+    // write of an item whose earlier write still waits goes behind it: sent past it, it would be
+    // overwritten by the older one when the queue is sent.
+    if (!mayQueue(request) || (m_connectivity->isOnline() && !m_queue->holdsWriteOf(request.path)))
         co_return api::RequestStep::next(std::move(request));
     if (auto queued = enqueueOfflineWrite(*m_queue, request))
         co_return api::RequestStep::fail(std::move(*queued));

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 #include <map>
 #include <mutex>
 
@@ -137,6 +139,12 @@ QString OfflineQueueService::enqueueRequest(const QString &method, const QString
                + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         throw;
     }
+}
+
+bool OfflineQueueService::holdsWriteOf(const QString &path) const
+{
+    return std::any_of(m_operations.begin(), m_operations.end(),
+                       [&](const QueuedOperation &queued) { return writesSameItem(queued, path); });
 }
 
 qsizetype OfflineQueueService::indexOf(const QString &id) const

@@ -51,6 +51,9 @@ public:
     QString enqueueRequest(const QString &method, const QString &path, const Json &body,
                            const std::optional<QString> &idempotencyKey);
 
+    // A write to the item at `path` waits here: a later one must go behind it, not past it.
+    [[nodiscard]] bool holdsWriteOf(const QString &path) const;
+
     // For the replay: each persists and republishes.
     void remove(const QString &id);
     // Kept with one more retry while below 3 (true); otherwise dropped with an outcome (false).

@@ -78,6 +78,18 @@ QString pathBeforeQuery(const QString &path)
     return q < 0 ? path : path.left(q);
 }
 
+bool writesSameItem(const QueuedOperation &queued, const QString &path)
+{
+    // A create names its item by the id it carries, not by the list it posts to.
+    QString item = queued.endpoint;
+    if (queued.method == u"POST" && queued.data.is_object()) {
+        const auto id = queued.data.find("id");
+        if (id != queued.data.end() && id->is_string())
+            item += u'/' + QString::fromStdString(id->get<std::string>());
+    }
+    return matchesPathPrefix(pathBeforeQuery(path), {item});
+}
+
 QString queuedOperationType(const QString &method, const QString &path)
 {
     QString rest = pathBeforeQuery(path);

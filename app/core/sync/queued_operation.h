@@ -44,6 +44,10 @@ struct QueuedOperation {
 // The path part of a request path (the text before "?" when it is not a readable URI).
 [[nodiscard]] QString requestPathOf(const QString &path);
 
+// A request to `path` writes the item the queued write wrote: the same path or one below it, or
+// the item that a queued create posted under its own id.
+[[nodiscard]] bool writesSameItem(const QueuedOperation &queued, const QString &path);
+
 // True when the path equals a prefix or lies below one ("/chat" matches "/chat/x", not "/chats").
 [[nodiscard]] bool matchesPathPrefix(const QString &path, const QStringList &prefixes);
 

@@ -19,3 +19,5 @@ void registerModule();
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/goals/state/goal_units.h"
+#include "app/features/goals/state/goal_lists.h"
+#include "app/features/goals/state/goal_values.h"

@@ -4,6 +4,7 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/core/session/user_data_units.h"
 #include "app/features/graph/state/graph_units.h"
+#include "app/features/graph/ui/connections_card.h"
 #include "app/features/graph/ui/knowledge_graph_view.h"
 #include "app/features/links/links_module.h"
 #include "toolkit/async/detached.h"
@@ -52,6 +53,11 @@ void registerModule()
         toolkit::async::runDetached(container.read(interactionsLoggerProvider)->flush(),
                                     QStringLiteral("[interactions] lifecycle flush"));
     });
+}
+
+QWidget *makeConnectionsCard(toolkit::state::Container &container, const QString &kind, const QString &id, QWidget *parent)
+{
+    return new ConnectionsCard(container, kind, id, parent);
 }
 
 } // namespace graph

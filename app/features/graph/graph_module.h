@@ -24,3 +24,13 @@ void registerModule();
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/graph/state/graph_focus.h"
+#include "app/features/graph/state/link_mutations.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+class QWidget;
+namespace graph {
+// The "Connections" card an item's page ends with (kind as the server names it: "task", ...).
+[[nodiscard]] QWidget *makeConnectionsCard(toolkit::state::Container &container, const QString &kind,
+                                           const QString &id, QWidget *parent = nullptr);
+} // namespace graph
+#endif

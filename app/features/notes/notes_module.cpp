@@ -30,6 +30,12 @@ QCoro::Task<bool> refreshNotes(ContainerAccess access)
         QCoro::Task<> following = container->notifier(dailyNoteProvider).refresh();
         co_await std::move(following);
     }
+    // So does a pad held here (it is left out of the list), unless edits of its own wait.
+    if ((container = access()) && container->exists(scratchPadProvider)
+        && container->notifier(scratchPadProvider).hasNote()) {
+        QCoro::Task<> following = container->notifier(scratchPadProvider).refresh();
+        co_await std::move(following);
+    }
     co_return refreshed;
 }
 

@@ -24,7 +24,7 @@ void registerModule()
     session::registerUserDataUnit(40, composerDraftStore);
     session::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
     session::registerUserDataUnit(42, titleParsingEnabledProvider);
-    // Notes fields of the pages below this feature: mentions only, several lines.
+    // The fields of features this one cannot be reached from: mentions only, several lines.
     mention_text::registerMentionFieldMaker([](toolkit::state::Container &container,
                                                mention_text::MentionFieldSettings settings, QWidget *parent) {
         quick_add_ui::MentionTextField::Settings field;
@@ -33,6 +33,12 @@ void registerModule()
         field.minLines = settings.minLines;
         field.maxLines = settings.maxLines;
         field.onChanged = std::move(settings.onChanged);
+        field.onMentionsChanged = std::move(settings.onMentionsChanged);
+        field.popupAnchor = settings.popupAnchor;
+        if (settings.onSubmitted) {
+            field.enterSubmits = true;
+            field.onSubmitted = [submit = std::move(settings.onSubmitted)](const QString &) { submit(); };
+        }
         return new quick_add_ui::MentionTextField(container, std::move(field), parent);
     });
     using namespace toolkit::router;

@@ -117,15 +117,4 @@ void onOverdueCount(toolkit::state::Watch &watch, std::function<void(int count)>
     });
 }
 
-std::optional<QString> loadedTaskTitle(toolkit::state::Container &container, const QString &id)
-{
-    const toolkit::state::AsyncValue<QList<Task>> tasks = container.read(tasksProvider);
-    if (!tasks.hasValue())
-        return std::nullopt;
-    for (const Task &task : tasks.value())
-        if (task.id == id)
-            return task.title;
-    return std::nullopt;
-}
-
 } // namespace tasks

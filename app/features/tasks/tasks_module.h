@@ -34,8 +34,6 @@ void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool 
 
 // The active tasks due before today: now, then whenever the count changes (0 while none loaded).
 void onOverdueCount(toolkit::state::Watch &watch, std::function<void(int count)> changed);
-// A loaded active task's title; none when the list has no such task.
-[[nodiscard]] std::optional<QString> loadedTaskTitle(toolkit::state::Container &container, const QString &id);
 
 } // namespace tasks
 

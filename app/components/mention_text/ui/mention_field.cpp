@@ -1,6 +1,6 @@
 #include "app/components/mention_text/ui/mention_field.h"
 
-
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -47,8 +47,21 @@ public:
         moveCursor(QTextCursor::End);
         m_setting = false;
     }
+    void setContent(const QString &text, QList<MentionSpan>) override { setText(text); }
+    [[nodiscard]] QList<MentionSpan> mentionSpans() const override { return {}; }
+    [[nodiscard]] bool mentionListOpen() const override { return false; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && m_settings.onSubmitted && !(event->modifiers() & Qt::ShiftModifier)) {
+            m_settings.onSubmitted();
+            event->accept();
+            return;
+        }
+        MentionField::keyPressEvent(event);
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         MentionField::resizeEvent(event);

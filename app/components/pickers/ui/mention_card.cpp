@@ -307,6 +307,7 @@ void MentionCardLayer::placeBelow(QWidget *field, int offset, int width, int gap
     m_offset = offset;
     m_width = width;
     m_gapAbove = gapAbove;
+    m_above = false;
     if (!m_card || !field)
         return;
     const int room = MentionCard::kShadowRoom;
@@ -320,6 +321,23 @@ void MentionCardLayer::placeBelow(QWidget *field, int offset, int width, int gap
         // No room below: above the field instead, still inside the window.
         y = std::max(0, fieldTop.y() - gapAbove - cardHeight + room);
     }
+    m_card->setGeometry(x, y, cardWidth, cardHeight);
+}
+
+void MentionCardLayer::placeAbove(QWidget *anchor, int width, int gap)
+{
+    m_field = anchor;
+    m_width = width;
+    m_gapAbove = gap;
+    m_above = true;
+    if (!m_card || !anchor)
+        return;
+    const int room = MentionCard::kShadowRoom;
+    const QPoint anchorTop = anchor->mapTo(window(), QPoint(0, 0));
+    const int cardWidth = std::min(width + 2 * room, std::max(0, this->width()));
+    const int cardHeight = std::min(m_card->sizeHint().height(), std::max(0, this->height()));
+    const int x = std::clamp(anchorTop.x() - room, 0, std::max(0, this->width() - cardWidth));
+    const int y = std::max(0, anchorTop.y() - gap - cardHeight + room);
     m_card->setGeometry(x, y, cardWidth, cardHeight);
 }
 
@@ -345,7 +363,9 @@ bool MentionCardLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
-        if (m_field)
+        if (m_field && m_above)
+            placeAbove(m_field, m_width, m_gapAbove);
+        else if (m_field)
             placeBelow(m_field, m_offset, m_width, m_gapAbove);
     }
     return QWidget::eventFilter(watched, event);

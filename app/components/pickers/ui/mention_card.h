@@ -117,6 +117,8 @@ public:
     // inside the window; above the field (`gapAbove` px clear of its top) when there is no room
     // below.
     void placeBelow(QWidget *field, int offset = 48, int width = 280, int gapAbove = 0);
+    // The card's bottom left `gap` px above `anchor`'s top left, held inside the window.
+    void placeAbove(QWidget *anchor, int width, int gap);
     void close();
 
 protected:
@@ -131,6 +133,7 @@ private:
     int m_offset = 48;
     int m_width = 280;
     int m_gapAbove = 0;
+    bool m_above = false;
     std::function<void()> m_onDismiss;
 };
 

@@ -35,18 +35,54 @@ qreal tabularDigitWidth(const theme::TextStyle &style)
     return widest;
 }
 
+namespace {
+
+// A text cut into runs of digits and of everything else: only digits take the fixed cell, so
+// "1 year" or "3 PM" keep their own spacing.
+template<typename Visit>
+void eachRun(const QString &text, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool digits = text.at(start).isDigit();
+        qsizetype end = start + 1;
+        while (end < text.size() && text.at(end).isDigit() == digits)
+            ++end;
+        visit(QStringView(text).mid(start, end - start), digits);
+        start = end;
+    }
+}
+
+} // namespace
+
 qreal tabularWidth(const QString &digits, const theme::TextStyle &style)
 {
-    return tabularDigitWidth(style) * digits.size();
+    const qreal cell = tabularDigitWidth(style);
+    qreal width = 0;
+    eachRun(digits, [&](QStringView run, bool isDigits) {
+        width += isDigits ? cell * qreal(run.size())
+                          : theme::TextBlock(run.toString(), style, 1e6, 1, false).size().width();
+    });
+    return width;
 }
 
 void drawTabular(QPainter &painter, QPointF topLeft, const QString &digits, const theme::TextStyle &style)
 {
     const qreal cell = tabularDigitWidth(style);
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        const theme::TextBlock glyph(QString(digits.at(i)), style, cell + 1, 1, false);
-        glyph.draw(painter, QPointF(topLeft.x() + i * cell, topLeft.y()), cell, Qt::AlignHCenter);
-    }
+    qreal x = topLeft.x();
+    eachRun(digits, [&](QStringView run, bool isDigits) {
+        if (!isDigits) {
+            const theme::TextBlock text(run.toString(), style, 1e6, 1, false);
+            text.draw(painter, QPointF(x, topLeft.y()), text.size().width(), Qt::AlignLeft);
+            x += text.size().width();
+            return;
+        }
+        for (const QChar digit : run) {
+            const theme::TextBlock glyph(QString(digit), style, cell + 1, 1, false);
+            glyph.draw(painter, QPointF(x, topLeft.y()), cell, Qt::AlignHCenter);
+            x += cell;
+        }
+    });
 }
 
 } // namespace structure

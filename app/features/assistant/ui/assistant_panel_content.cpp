@@ -2,6 +2,7 @@
 
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/assistant/state/assistant_units.h"
@@ -36,7 +37,6 @@ constexpr char32_t kPanelNewGlyph = 0xE047;     // add
 constexpr char32_t kPanelCloseGlyph = 0xE16A;   // close
 constexpr char32_t kPanelLearnedGlyph = 0xEEA9; // auto_awesome
 constexpr int kPanelHeaderHeight = 48;
-constexpr int kComposerLineHeight = 20;
 constexpr int kComposerMaxLines = 4;
 
 interaction::Pressable *panelHeaderButton(char32_t code, const QString &label, std::function<void()> action, QWidget *parent)
@@ -61,66 +61,61 @@ void runPanelTask(QCoro::Task<> task)
 // ---- composer ------------------------------------------------------------------------------
 
 ChatComposer::ChatComposer(ts::Container &container, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_container(container), m_inputs(std::move(inputs)), m_field(new QPlainTextEdit(this)),
-      m_button(new SendStopButton(this))
+    : QWidget(parent), m_container(container), m_inputs(std::move(inputs)), m_button(new SendStopButton(this))
 {
     setObjectName(QStringLiteral("chatComposer"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 4, 4, 4);
+    row->setContentsMargins(14, 6, 4, 4);
     row->setSpacing(4);
+    // The quick add's field through the seam the shell fills: "@" only, Enter sends.
+    mention_text::MentionFieldSettings field;
+    field.hint = m_inputs.hint;
+    field.style = theme::TextStyle{14, 400};
+    field.minLines = 1;
+    field.maxLines = kComposerMaxLines;
+    field.onChanged = [this](const QString &) { changed(); };
+    field.onMentionsChanged = [this](const QList<mention_text::MentionSpan> &) { changed(); };
+    field.onSubmitted = [this] {
+        // Enter with the list open and nothing in it neither sends nor inserts.
+        if (!m_field->mentionListOpen())
+            submit();
+    };
+    field.popupAnchor = this;
+    m_field = mention_text::makeMentionField(container, std::move(field), this);
     m_field->setObjectName(QStringLiteral("chatComposerField"));
-    m_field->setPlaceholderText(m_inputs.hint);
     m_field->setAccessibleName(m_inputs.hint);
-    m_field->setFrameShape(QFrame::NoFrame);
-    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_field->setTabChangesFocus(true);
-    m_field->setFont(theme::TextStyle{14, 400}.font());
-    m_field->viewport()->setAutoFillBackground(false);
-    m_field->document()->setDocumentMargin(2);
     m_field->installEventFilter(this);
-    row->addWidget(m_field, 1, Qt::AlignVCenter);
+    // One line of text stands level with the button's middle; more lines grow upwards from there.
+    auto *fieldColumn = new QVBoxLayout;
+    fieldColumn->setContentsMargins(0, 0, 0, std::max(0, (m_button->sizeHint().height() - m_field->height()) / 2));
+    fieldColumn->addWidget(m_field);
+    row->addLayout(fieldColumn, 1);
+    row->setAlignment(fieldColumn, Qt::AlignBottom);
     row->addWidget(m_button, 0, Qt::AlignBottom);
     m_focus.setDuration(200);
     m_focus.setStartValue(0.0);
     m_focus.setEndValue(1.0);
+    m_focus.setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(&m_focus, &QVariantAnimation::valueChanged, this, [this] { update(); });
 
     // The draft outlives the composer.
     const ChatInputDraft draft = m_container.read(chatInputDraftProvider);
-    m_settingText = true;
-    m_field->setPlainText(draft.text);
-    m_mentions = draft.mentions;
-    m_settingText = false;
-    QObject::connect(m_field, &QPlainTextEdit::textChanged, this, [this] { changed(); });
-    updateHeight();
+    if (!draft.text.isEmpty() || !draft.mentions.isEmpty())
+        m_field->setContent(draft.text, draft.mentions);
     syncButton();
-    applyFieldColors();
 }
 
 ChatComposer::~ChatComposer() = default;
 
-void ChatComposer::applyFieldColors()
-{
-    // The field's text in the theme's colours over the composer's own fill.
-    const theme::AppColors colors = theme::appColorsOf(this);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, colors.text);
-    palette.setColor(QPalette::PlaceholderText, colors.textMuted);
-    m_field->setPalette(palette);
-}
-
-void ChatComposer::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        applyFieldColors();
-}
-
 QString ChatComposer::text() const
 {
-    return m_field->toPlainText();
+    return m_field->text();
+}
+
+QList<mention_text::MentionSpan> ChatComposer::mentions() const
+{
+    return m_field->mentionSpans();
 }
 
 bool ChatComposer::canSend() const
@@ -147,25 +142,13 @@ void ChatComposer::clear()
 
 void ChatComposer::restore(const QString &text, const QList<mention_text::MentionSpan> &mentions)
 {
-    m_settingText = true;
-    m_field->setPlainText(text);
-    m_field->moveCursor(QTextCursor::End);
-    m_settingText = false;
-    m_mentions = mentions;
+    m_field->setContent(text, mentions);
     changed();
 }
 
 void ChatComposer::changed()
 {
-    if (!m_settingText) {
-        // A typed change: spans past the text's end are gone.
-        const qsizetype length = text().size();
-        m_mentions.erase(std::remove_if(m_mentions.begin(), m_mentions.end(),
-                                        [length](const mention_text::MentionSpan &span) { return span.end > length; }),
-                         m_mentions.end());
-    }
-    m_container.notifier(chatInputDraftProvider).set(ChatInputDraft{text(), m_mentions});
-    updateHeight();
+    m_container.notifier(chatInputDraftProvider).set(ChatInputDraft{text(), mentions()});
     syncButton();
 }
 
@@ -183,43 +166,21 @@ void ChatComposer::submit()
 {
     if (!canSend() || !m_inputs.send)
         return;
-    m_inputs.send(text().trimmed(), m_mentions);
-}
-
-void ChatComposer::updateHeight()
-{
-    int lines = 0;
-    const int width = std::max(40, m_field->viewport()->width());
-    for (QTextBlock block = m_field->document()->begin(); block.isValid(); block = block.next()) {
-        const QFontMetrics metrics(m_field->font());
-        const int blockWidth = metrics.horizontalAdvance(block.text());
-        lines += std::max(1, (blockWidth + width - 1) / width);
-    }
-    lines = std::clamp(lines, 1, kComposerMaxLines);
-    m_field->setFixedHeight(lines * kComposerLineHeight + 8);
+    // The mentions keep their places in the untrimmed text.
+    m_inputs.send(text().trimmed(), mentions());
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 bool ChatComposer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                && !(key->modifiers() & Qt::ShiftModifier)) {
-                submit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            m_focus.setDirection(event->type() == QEvent::FocusIn ? QAbstractAnimation::Forward
-                                                                   : QAbstractAnimation::Backward);
-            if (toolkit::motion::reducedMotion())
-                m_focus.setCurrentTime(event->type() == QEvent::FocusIn ? m_focus.duration() : 0);
-            else
-                m_focus.start();
-            update();
-        } else if (event->type() == QEvent::Resize) {
-            QTimer::singleShot(0, this, [this] { updateHeight(); });
-        }
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_focus.setDirection(event->type() == QEvent::FocusIn ? QAbstractAnimation::Forward
+                                                               : QAbstractAnimation::Backward);
+        if (toolkit::motion::reducedMotion())
+            m_focus.setCurrentTime(event->type() == QEvent::FocusIn ? m_focus.duration() : 0);
+        else
+            m_focus.start();
+        update();
     }
     return QWidget::eventFilter(watched, event);
 }

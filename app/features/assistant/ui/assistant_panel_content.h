@@ -11,7 +11,6 @@
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -23,6 +22,9 @@ class QStackedLayout;
 
 namespace interaction {
 class Pressable;
+}
+namespace mention_text {
+class MentionField;
 }
 namespace theme {
 class TextLabel;
@@ -36,8 +38,8 @@ class ChatMessageList;
 class AssistantHomeCard;
 class SendStopButton;
 
-// The message field: one to four lines, Enter sends, Shift+Enter breaks the line. Its text is
-// the panel's draft, kept while the panel is closed.
+// The message field: one to four lines, Enter sends, Shift+Enter breaks the line, "@" mentions an
+// item. Its text and mentions are the panel's draft, kept while the panel is closed.
 class ChatComposer final : public QWidget {
 public:
     struct Inputs {
@@ -54,7 +56,8 @@ public:
     void clear();
     void restore(const QString &text, const QList<mention_text::MentionSpan> &mentions);
     [[nodiscard]] QString text() const;
-    [[nodiscard]] QPlainTextEdit *field() const { return m_field; }
+    [[nodiscard]] QList<mention_text::MentionSpan> mentions() const;
+    [[nodiscard]] mention_text::MentionField *field() const { return m_field; }
     [[nodiscard]] SendStopButton *button() const { return m_button; }
     [[nodiscard]] bool canSend() const;
     void submit();
@@ -62,21 +65,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void applyFieldColors();
     void changed();
     void syncButton();
-    void updateHeight();
 
     toolkit::state::Container &m_container;
     Inputs m_inputs;
-    QPlainTextEdit *m_field;
+    mention_text::MentionField *m_field = nullptr;
     SendStopButton *m_button;
-    QList<mention_text::MentionSpan> m_mentions;
     bool m_streaming = false;
-    bool m_settingText = false;
     QVariantAnimation m_focus;
 };
 

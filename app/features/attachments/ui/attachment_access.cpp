@@ -14,8 +14,8 @@ QString apiBaseUrlOf(toolkit::state::Container &container)
 
 QString accessTokenOf(toolkit::state::Container &container)
 {
-    // A window wired with its own token source (a secondary window, tests) names it; the main
-    // window's session holds it in the authentication state.
+    // The window's token source (the session's, a secondary window's own); a window without one
+    // may still hold a signed-in state.
     if (const auto source = container.read(repositories::accessTokenSourceProvider))
         return source->accessToken().value_or(QString());
     return container.read(auth::authStateProvider).accessToken.value_or(QString());

@@ -1,9 +1,9 @@
 #include "app/features/attachments/ui/attachment_platform.h"
 
 #include "app/features/attachments/state/attachment_files.h"
+#include "plugins/file_selector/file_chooser.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QUrl>
 
 #include <utility>
@@ -11,30 +11,6 @@
 namespace attachments {
 
 namespace {
-
-FileChooser &chooser()
-{
-    static FileChooser current = [](QWidget *context, ChooseKind kind, const QString &suggested) -> std::optional<QString> {
-        QString path;
-        switch (kind) {
-        case ChooseKind::anyFile:
-            path = QFileDialog::getOpenFileName(context, QStringLiteral("Add attachment"));
-            break;
-        case ChooseKind::images:
-            path = QFileDialog::getOpenFileName(
-                context, QStringLiteral("Insert image"), QString(),
-                QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.avif *.tif *.tiff *.bmp)"));
-            break;
-        case ChooseKind::saveAs:
-            path = QFileDialog::getSaveFileName(context, QStringLiteral("Save attachment"), suggested);
-            break;
-        }
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    };
-    return current;
-}
 
 LocalFileOpener &opener()
 {
@@ -45,16 +21,6 @@ LocalFileOpener &opener()
 }
 
 } // namespace
-
-FileChooserOverride::FileChooserOverride(FileChooser replacement)
-    : m_previous(std::exchange(chooser(), std::move(replacement)))
-{
-}
-
-FileChooserOverride::~FileChooserOverride()
-{
-    chooser() = std::move(m_previous);
-}
 
 LocalFileOpenerOverride::LocalFileOpenerOverride(LocalFileOpener replacement)
     : m_previous(std::exchange(opener(), std::move(replacement)))
@@ -68,7 +34,26 @@ LocalFileOpenerOverride::~LocalFileOpenerOverride()
 
 std::optional<QString> chooseFile(QWidget *context, ChooseKind kind, const QString &suggested)
 {
-    return chooser() ? chooser()(context, kind, suggested) : std::nullopt;
+    using plugins::file_selector::FileRequest;
+    FileRequest request;
+    switch (kind) {
+    case ChooseKind::anyFile:
+        request.title = QStringLiteral("Add attachment");
+        break;
+    case ChooseKind::images:
+        request.title = QStringLiteral("Insert image");
+        request.filterName = QStringLiteral("Images");
+        request.extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                              QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+                              QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp")};
+        break;
+    case ChooseKind::saveAs:
+        request.mode = FileRequest::Mode::save;
+        request.title = QStringLiteral("Save attachment");
+        request.suggestedName = suggested;
+        break;
+    }
+    return plugins::file_selector::choosePath(context, request);
 }
 
 bool openLocalFile(const QString &path)

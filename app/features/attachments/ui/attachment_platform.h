@@ -1,6 +1,7 @@
 #pragma once
-// The platform's file chooser and the opening of a downloaded file, each replaceable while an
-// override lives (tests pick files and observe what would be opened).
+// The file chooser of each kind (the one file dialog, plugins/file_selector/file_chooser.h, whose
+// override tests pick files with) and the opening of a downloaded file, replaceable while an
+// override lives (tests observe what would be opened).
 
 #include <QCoroTask>
 #include <QString>
@@ -14,22 +15,8 @@ namespace attachments {
 
 enum class ChooseKind { anyFile, images, saveAs };
 
-// The path chosen, or none when cancelled. `suggested` names the file for saveAs.
-using FileChooser = std::function<std::optional<QString>(QWidget *context, ChooseKind kind,
-                                                         const QString &suggested)>;
 // Hands a local file to the system's program for it; true when it could.
 using LocalFileOpener = std::function<bool(const QString &path)>;
-
-class FileChooserOverride final {
-public:
-    explicit FileChooserOverride(FileChooser chooser);
-    ~FileChooserOverride();
-    FileChooserOverride(const FileChooserOverride &) = delete;
-    FileChooserOverride &operator=(const FileChooserOverride &) = delete;
-
-private:
-    FileChooser m_previous;
-};
 
 class LocalFileOpenerOverride final {
 public:
@@ -42,6 +29,7 @@ private:
     LocalFileOpener m_previous;
 };
 
+// The path chosen, or none when cancelled. `suggested` names the file for saveAs.
 [[nodiscard]] std::optional<QString> chooseFile(QWidget *context, ChooseKind kind,
                                                 const QString &suggested = {});
 // Our own checked open: a file of a refused kind (isRefusedToOpen) is never handed over.

@@ -21,33 +21,10 @@ QCoro::Task<> applyReturnedUser(std::shared_ptr<AuthStateNotifier> session,
     co_await std::move(applying);
 }
 
-qint64 countAt(const toolkit::json::Json &body, const char *group, const char *key)
+ActivityCountsSource &activityCountsSource()
 {
-    const toolkit::json::Json *part =
-        body.is_object() ? toolkit::json::member(body, group) : nullptr;
-    const toolkit::json::Json *value =
-        part && part->is_object() ? toolkit::json::member(*part, key) : nullptr;
-    if (!value || !value->is_number())
-        throw models::RecordReadError(QStringLiteral("AnalyticsStats: %1.%2 must be a number")
-                                          .arg(QLatin1String(group), QLatin1String(key)));
-    return qint64(value->get<double>());
-}
-
-QCoro::Task<api::ApiResponse> getOnClient(std::shared_ptr<api::HttpClient> client, QString path)
-{
-    auto call = api::guardApi(client->get(path));
-    api::ApiResponse reply = co_await std::move(call);
-    co_return reply;
-}
-
-QCoro::Task<ActivityCounts> fetchActivityCounts(std::shared_ptr<api::HttpClient> client)
-{
-    auto call = getOnClient(client, QStringLiteral("/analytics/stats?range=all"));
-    const api::ApiResponse reply = co_await std::move(call);
-    ActivityCounts counts{countAt(reply.body(), "tasks", "created"),
-                          countAt(reply.body(), "tasks", "completed"),
-                          countAt(reply.body(), "notes", "created")};
-    co_return counts;
+    static ActivityCountsSource source;
+    return source;
 }
 
 KnowledgeCountSource &knowledgeCountSource()
@@ -92,10 +69,22 @@ QCoro::Task<> ProfileActions::changeEmail(QString newEmail, QString password)
 const ts::NotifierUnit<ProfileActions> profileActionsProvider(
     QStringLiteral("profileActionsProvider"), ts::Life::Dropped);
 
-const ts::AsyncUnit<ActivityCounts> allTimeStatsProvider(
-    QStringLiteral("allTimeStatsProvider"), ts::Life::Dropped,
-    [](ts::Ref ref) { return fetchActivityCounts(ref.watch(api::apiClientProvider)); },
-    ts::neverRetry);
+void setActivityCountsSource(ActivityCountsSource source)
+{
+    activityCountsSource() = std::move(source);
+}
+
+const ts::ComputedUnit<ts::AsyncValue<ActivityCounts>> activityCountsProvider(
+    QStringLiteral("activityCountsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
+        const ActivityCountsSource &source = activityCountsSource();
+        return source.watchCounts ? source.watchCounts(ref) : ts::AsyncValue<ActivityCounts>::data({});
+    });
+
+void reloadActivityCounts(ts::Container &container)
+{
+    if (const ActivityCountsSource &source = activityCountsSource(); source.reload)
+        source.reload(container);
+}
 
 void setKnowledgeCountSource(std::function<ts::AsyncValue<qint64>(const ts::Ref &)> watchCount,
                              std::function<void(ts::Container &)> reload)

@@ -39,8 +39,16 @@ struct ActivityCounts final {
     friend bool operator==(const ActivityCounts &, const ActivityCounts &) = default;
 };
 
-// GET "/analytics/stats?range=all"; a reply without the counts fails the unit.
-extern const toolkit::state::AsyncUnit<ActivityCounts> allTimeStatsProvider;
+// The all-time counts come from the statistics, which sit above this feature and set the source
+// at start-up: how to read the counts while watching them, and how to load them again. Without
+// a source the counts are 0.
+struct ActivityCountsSource {
+    std::function<toolkit::state::AsyncValue<ActivityCounts>(const toolkit::state::Ref &)> watchCounts;
+    std::function<void(toolkit::state::Container &)> reload;
+};
+void setActivityCountsSource(ActivityCountsSource source);
+extern const toolkit::state::ComputedUnit<toolkit::state::AsyncValue<ActivityCounts>> activityCountsProvider;
+void reloadActivityCounts(toolkit::state::Container &container);
 // How many knowledge entries the user has, for the card. The knowledge feature, which sits above
 // this one, holds the entries and sets the source at start-up: how to read the count while
 // watching the entries, and how to load them again. Without a source the count is 0.

@@ -5,6 +5,7 @@
 #include "app/core/storage/list_units.h"
 #include "app/features/auth/state/auth_repository.h"
 #include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/auth_token_source.h"
 #include "app/features/auth/state/session_api_client.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "toolkit/async/detached.h"
@@ -121,6 +122,8 @@ SessionWiring wireSession(Container &container, SessionServices services)
 
     addSessionHooks(container, services.prefs);
     useSessionApiClient(container, repositories::addOfflineQueue);
+    // What fetches outside the client (the pictures of notes and attachments) sign with.
+    container.notifier(repositories::accessTokenSourceProvider).use(std::make_shared<AuthTokenSource>(container));
 
     core::sync::SyncWiring sync = std::move(services.sync);
     sync.prefs = services.prefs;

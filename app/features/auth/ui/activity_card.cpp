@@ -66,7 +66,7 @@ ActivityCard::ActivityCard(ts::Container &container, Colors colors, QWidget *par
     titleStyle.color = colors.title;
     auto *title = new theme::TextLabel(QStringLiteral("Your activity"), titleStyle, this);
     m_column->addWidget(title);
-    m_watch.on(allTimeStatsProvider, [this](const auto &) { rebuild(); });
+    m_watch.on(activityCountsProvider, [this](const auto &) { rebuild(); });
     m_watch.on(knowledgeCountProvider, [this](const auto &) { rebuild(); });
 }
 
@@ -82,7 +82,7 @@ QStringList ActivityCard::values() const
 
 void ActivityCard::rebuild()
 {
-    const ts::AsyncValue<ActivityCounts> stats = m_container.read(allTimeStatsProvider);
+    const ts::AsyncValue<ActivityCounts> stats = m_container.read(activityCountsProvider);
     const ts::AsyncValue<qint64> knowledge = m_container.read(knowledgeCountProvider);
     if (m_content) {
         m_content->hide();
@@ -95,7 +95,7 @@ void ActivityCard::rebuild()
     if (failure) {
         m_shown = QStringLiteral("error");
         m_content = new feedback::ErrorView(failure->exception, [this] {
-            m_container.invalidate(allTimeStatsProvider);
+            reloadActivityCounts(m_container);
             reloadKnowledgeCount(m_container);
         }, true, this);
         m_column->addWidget(m_content);

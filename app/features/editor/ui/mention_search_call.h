@@ -3,8 +3,7 @@
 // cannot reach itself. Hosts that can reach the search feature hand it in; the others (today's
 // note in the notes feature) take the one the search feature publishes at start.
 
-#include "app/core/api/http_client.h"
-#include "app/models/search.h"
+#include "app/components/mention_text/state/mention_trigger_controller.h"
 #include "toolkit/state/state.h"
 
 #include <functional>
@@ -12,8 +11,7 @@
 
 namespace editor {
 
-using MentionSearchCall = std::function<QCoro::Task<QList<models::SearchResult>>(
-    QString query, std::shared_ptr<api::CancelToken> cancel)>;
+using MentionSearchCall = mention_text::MentionSearchCall;
 
 class MentionSearchSeam final : public toolkit::state::Notifier<std::shared_ptr<const MentionSearchCall>> {
 public:

@@ -28,6 +28,7 @@
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/goals/ui/goal_progress_views.h"
 #include "app/features/goals/ui/goal_subgoals_section.h"
 #include "app/features/goals/ui/goal_tasks_section.h"
@@ -219,8 +220,9 @@ void GoalDetailScreen::build()
     sections->addWidget(m_dates);
     sections->addStretch(1);
 
-    // The connections panel of the goal takes the second slot once it exists.
-    m_layout = new structure::DetailPageLayout({column, nullptr, 720, 24});
+    // The goal's connections take the second slot: beside the column when there is room.
+    m_layout = new structure::DetailPageLayout(
+        {column, graph::makeConnectionsCard(m_container, QStringLiteral("goal"), m_goal.id), 720, 24});
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("goalPageHolder"));
     auto *padding = new QVBoxLayout(holder);

@@ -1,5 +1,7 @@
 #include "app/features/habits/ui/habit_detail_page.h"
 
+#include "app/features/graph/graph_module.h"
+
 #include "app/components/icons/ui/icons.h"
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/pickers/state/icon_catalogue.h"
@@ -171,6 +173,7 @@ HabitDetailPage::HabitDetailPage(ts::Container &container, Habit habit, QWidget 
     // A short page keeps its footer at the bottom.
     column->addStretch(1);
     m_footer = new structure::ItemConnectionsFooter(QStringLiteral("habit"), m_habit.id, body);
+    m_footer->setPanel(graph::makeConnectionsCard(m_container, QStringLiteral("habit"), m_habit.id));
     column->addWidget(m_footer);
     m_scroll->setWidget(body);
 }

@@ -84,6 +84,26 @@ std::optional<QString> readFeedbackVerdict(const std::optional<QString> &value)
     throw RecordReadError(QStringLiteral("Unknown feedback verdict: ") + *value);
 }
 
+void checkRelationshipFeedbackResult(const Json &reply)
+{
+    constexpr std::string_view record = "RelationshipFeedbackResult";
+    const Json &object = objectOf(reply, record);
+    checkRequiredKeys(object, record, {QStringLiteral("applied")});
+    const auto optionalText = [&](const char *key) -> std::optional<QString> {
+        const Json *value = toolkit::json::member(object, key);
+        if (!value || value->is_null())
+            return std::nullopt;
+        if (!value->is_string())
+            throw RecordReadError(QStringLiteral("%1: %2 is not a text").arg(QLatin1String(record), QLatin1String(key)));
+        return QString::fromStdString(value->get<std::string>());
+    };
+    if (const std::optional<QString> state = optionalText("relationship_state"))
+        (void)readRelationshipState(*state);
+    (void)readFeedbackVerdict(optionalText("verdict"));
+    if (!toolkit::json::member(object, "applied")->is_boolean())
+        throw RecordReadError(QStringLiteral("RelationshipFeedbackResult: applied is not a boolean"));
+}
+
 models::LinkedEntity linkedEntityFromJson(const Json &object)
 {
     checkRequiredKeys(objectOf(object, models::LinkedEntity::kRecordName), models::LinkedEntity::kRecordName,

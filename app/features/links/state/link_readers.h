@@ -37,6 +37,9 @@ struct EntityLinksPage {
 [[nodiscard]] EntityLinksPage linksPageFromJson(const Json &reply);
 [[nodiscard]] QList<models::LinkedEntity> linkedEntitiesFromJson(const Json &reply);
 [[nodiscard]] QList<models::Backlink> backlinksFromJson(const Json &reply);
+// The feedback call's reply: "relationship_state" and "verdict" each null or a known value
+// (an echoed "neutral" too: the server took it), "applied" a boolean. Nothing of it is kept.
+void checkRelationshipFeedbackResult(const Json &reply);
 // The reply's "count": a number, not null, cut to a whole number.
 [[nodiscard]] qint64 suggestionsCountFromJson(const Json &reply);
 

@@ -25,6 +25,15 @@ QCoro::Task<Json> getJson(std::shared_ptr<api::HttpClient> client, QString path,
     co_return reply.tree();
 }
 
+QCoro::Task<Json> writeJson(std::shared_ptr<api::HttpClient> client, QString method, QString path,
+                            std::optional<Json> body)
+{
+    QCoro::Task<toolkit::json::JsonText> sending =
+        repositories::sendRequest(std::move(client), std::move(method), std::move(path), std::move(body), {});
+    const toolkit::json::JsonText reply = co_await std::move(sending);
+    co_return reply.isEmpty() ? Json() : reply.tree();
+}
+
 QString itemPath(const char *prefix, const QString &type, const QString &id)
 {
     return QLatin1String(prefix) + api::pathSegment(type) + QLatin1Char('/') + api::pathSegment(id);
@@ -36,6 +45,40 @@ Query itemQuery(const QString &type, const QString &id)
 }
 
 } // namespace
+
+QCoro::Task<models::EntityLink> LinkRepository::createLink(models::CreateLinkRequest request) const
+{
+    QCoro::Task<Json> writing = writeJson(client(), QStringLiteral("POST"), QStringLiteral("/links"), models::toJson(request));
+    const Json reply = co_await std::move(writing);
+    const QString context = QStringLiteral("LinkRepository.createLink");
+    try {
+        co_return api::decodeJsonObject<models::EntityLink>(
+            reply, [](const Json &object) { return models::fromJson<models::EntityLink>(object); }, context);
+    } catch (const models::RecordReadError &error) {
+        api::throwUnreadable(context, error.message());
+    }
+}
+
+QCoro::Task<> LinkRepository::deleteLink(QString linkId) const
+{
+    QCoro::Task<Json> writing =
+        writeJson(client(), QStringLiteral("DELETE"), QStringLiteral("/links/") + api::pathSegment(linkId), std::nullopt);
+    (void)co_await std::move(writing);
+}
+
+QCoro::Task<> LinkRepository::postRelationshipFeedback(QString linkId, models::RelationshipVerdict verdict) const
+{
+    QCoro::Task<Json> writing = writeJson(
+        client(), QStringLiteral("POST"),
+        QStringLiteral("/graph/relationships/") + api::pathSegment(linkId) + QStringLiteral("/feedback"),
+        Json{{"verdict", std::string(models::enumName(verdict))}});
+    const Json reply = co_await std::move(writing);
+    try {
+        checkRelationshipFeedbackResult(reply);
+    } catch (const models::RecordReadError &error) {
+        api::throwUnreadable(QStringLiteral("LinkRepository.postRelationshipFeedback"), error.message());
+    }
+}
 
 Query graphEdgesQuery(const std::optional<QString> &contextType, const std::optional<QString> &contextId,
                       const std::optional<QString> &scope)

@@ -8,6 +8,7 @@
 #include "app/core/repositories/cached_list_repository.h"
 #include "app/features/links/state/link_readers.h"
 #include "app/models/enums/graph_edge_scope.h"
+#include "app/models/enums/relationship_verdict.h"
 #include "app/models/graph_scope.h"
 #include "toolkit/state/state.h"
 
@@ -39,6 +40,14 @@ public:
     QCoro::Task<QList<models::Backlink>> getBacklinks(QString type, QString id) const;
     QCoro::Task<QList<models::LinkedEntity>> getSuggestions(QString type, QString id) const;
     QCoro::Task<qint64> getSuggestionsCount(QString type, QString id) const;
+
+    // POST "/links": the stored link. A write the offline queue took throws its queued error.
+    QCoro::Task<models::EntityLink> createLink(models::CreateLinkRequest request) const;
+    // DELETE "/links/<id>".
+    QCoro::Task<> deleteLink(QString linkId) const;
+    // POST "/graph/relationships/<id>/feedback" {"verdict"}; never queued offline. Throws when the
+    // reply is not a feedback result.
+    QCoro::Task<> postRelationshipFeedback(QString linkId, models::RelationshipVerdict verdict) const;
 
     // GET "/graph/edges": the reply as it came (the workspace without a context).
     QCoro::Task<toolkit::json::JsonText> getGraphEdges(std::optional<QString> contextType,

@@ -350,8 +350,11 @@ void NoteDetailScreen::buildBody(const Note &note)
 
     column->addWidget(bar);
     column->addWidget(view, 1);
-    // The note's connections below the editor; an empty slot until the graph's panel lands.
-    column->addWidget(new structure::ItemConnectionsFooter(QStringLiteral("note"), note.id));
+    // The note's connections below the editor.
+    // In the page before it takes the card: shown without a parent it would be a window.
+    auto *connections = new structure::ItemConnectionsFooter(QStringLiteral("note"), note.id);
+    column->addWidget(connections);
+    connections->setPanel(graph::makeConnectionsCard(m_container, QStringLiteral("note"), note.id));
     setCurrent(page, QStringLiteral("note"));
     m_editor = view;
     m_title = title;

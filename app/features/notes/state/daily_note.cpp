@@ -175,9 +175,16 @@ QCoro::Task<> DailyNoteNotifier::rollOver()
 
 void DailyNoteNotifier::scheduleMidnight()
 {
-    m_midnight.start(untilMidnight(), [this, guard = lifetime()] {
-        if (guard)
-            midnightReached();
+    const Timestamp midnight = models::nextLocalMidnight(toolkit::time::clock().now());
+    m_midnight.start(untilMidnight(), [this, guard = lifetime(), midnight] {
+        if (!guard)
+            return;
+        // A system timer may end its wait a little early: the day changes on the clock's midnight.
+        if (toolkit::time::clock().now().isBefore(midnight)) {
+            scheduleMidnight();
+            return;
+        }
+        midnightReached();
     });
 }
 

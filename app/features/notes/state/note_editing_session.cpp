@@ -193,8 +193,10 @@ void NoteEditingSession::bind(const Note &note)
                                          titleEditable ? std::optional<QString>(b->title) : std::nullopt,
                                          b->basedOn);
     };
-    steps.clearDraft = [shared, id]() -> QCoro::Task<> {
-        if (!shared->drafts)
+    steps.clearDraft = [weak, shared, id]() -> QCoro::Task<> {
+        // A save kept in this device's queue has not reached the server: its draft stays.
+        const auto b = weak.lock();
+        if (!shared->drafts || (b && b->offlinePending))
             return nothingToDo();
         return shared->drafts->clearDraft(kKind, id);
     };

@@ -492,4 +492,50 @@ QList<PeopleListRow> peopleRows(const QList<PersonWithOrg> &shown, models::Peopl
     return rows;
 }
 
+QList<PeopleListRow> organizationPeopleRows(const QList<PersonWithOrg> &people)
+{
+    QList<PeopleListRow> rows;
+    rows.reserve(people.size());
+    for (const PersonWithOrg &person : people) {
+        PeopleListRow &row = rows.emplaceBack();
+        row.kind = PeopleListRow::Kind::person;
+        row.person = person;
+        row.showOrganization = false;
+        row.entranceDelay = kStaggerStep * std::clamp(int(rows.size()) - 1, 0, kStaggeredRows);
+    }
+    return rows;
+}
+
+QList<PersonWithOrg> peopleToAdd(const QList<PersonWithOrg> &active, const QString &organizationId,
+                                 const QString &query)
+{
+    const QString needle = lowerCased(query.trimmed());
+    QList<PersonWithOrg> out;
+    for (const PersonWithOrg &person : active) {
+        if (person.organizationId && *person.organizationId == organizationId)
+            continue;
+        if (needle.isEmpty() || containsLowered(person.name, needle) || containsLowered(person.email, needle))
+            out.append(person);
+    }
+    return out;
+}
+
+std::optional<QString> candidateLine(const PersonWithOrg &person)
+{
+    if (person.email && !person.email->isEmpty())
+        return person.email;
+    if (person.organizationName && !person.organizationName->isEmpty())
+        return person.organizationName;
+    return std::nullopt;
+}
+
+QString candidateInitial(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // A letter outside the basic plane is two code units.
+    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(length).toUpper();
+}
+
 } // namespace people

@@ -119,5 +119,19 @@ struct PeopleListRow {
                                                     const models::CountsByKey &peopleCounts);
 // The people with group headers when grouped by organization.
 [[nodiscard]] QList<PeopleListRow> peopleRows(const QList<PersonWithOrg> &shown, models::PeopleSortOption sort);
+// An organization page's people: rows without the organization, row i entering after
+// min(i, 10) × 25 ms.
+[[nodiscard]] QList<PeopleListRow> organizationPeopleRows(const QList<PersonWithOrg> &people);
+
+// ---- "Add Existing Person" ----------------------------------------------------------------
+
+// The active people not in the organization (those in none stay in) whose name or e-mail holds
+// the query trimmed and lower-cased; an empty or blank query keeps them all. The list's order.
+[[nodiscard]] QList<PersonWithOrg> peopleToAdd(const QList<PersonWithOrg> &active, const QString &organizationId,
+                                               const QString &query);
+// The line under a candidate's name: the e-mail, else the organization's name.
+[[nodiscard]] std::optional<QString> candidateLine(const PersonWithOrg &person);
+// The first character upper-cased; "?" for an empty name.
+[[nodiscard]] QString candidateInitial(const QString &name);
 
 } // namespace people

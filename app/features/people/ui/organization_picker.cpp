@@ -11,6 +11,7 @@
 #include "app/features/people/state/people_list_rules.h"
 #include "app/features/people/state/people_units.h"
 #include "app/features/people/ui/avatars.h"
+#include "app/features/people/ui/picker_row_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -209,22 +210,7 @@ void OrganizationPicker::paintRow(QPainter &painter, const QRectF &rect, int row
     const bool current = m_current && organization.id == *m_current;
     const qreal left = tile.right() + 12;
     const qreal room = std::max(0.0, rect.right() - left - (current ? 44 : 12));
-    const theme::TextStyle nameStyle{14, 500, 0, 1.3, colors.text};
-    const theme::TextStyle domainStyle{12, 400, 0, 1.3, colors.textSecondary};
-    const bool domain = organization.domain.has_value();
-    const qreal block = nameStyle.linePixels() + (domain ? domainStyle.linePixels() : 0);
-    qreal y = rect.center().y() - block / 2;
-    painter.setFont(nameStyle.font());
-    painter.setPen(colors.text);
-    painter.drawText(QRectF(left, y, room + 1, nameStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(nameStyle.font()).elidedText(organization.name, Qt::ElideRight, room));
-    if (domain) {
-        y += nameStyle.linePixels();
-        painter.setFont(domainStyle.font());
-        painter.setPen(colors.textSecondary);
-        painter.drawText(QRectF(left, y, room + 1, domainStyle.linePixels()), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(domainStyle.font()).elidedText(*organization.domain, Qt::ElideRight, room));
-    }
+    paintPickerRowTexts(painter, rect, left, room, organization.name, organization.domain, colors);
     if (current)
         drawCheck(painter, rect, colors.accent);
     painter.restore();

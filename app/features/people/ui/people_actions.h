@@ -34,6 +34,7 @@ struct OrganizationTexts {
     QString name;
     QString domain;
     QString notes;
+    friend bool operator==(const OrganizationTexts &, const OrganizationTexts &) = default;
 };
 
 struct PersonTexts {
@@ -42,6 +43,7 @@ struct PersonTexts {
     QString phone;
     QString role;
     QString notes;
+    friend bool operator==(const PersonTexts &, const PersonTexts &) = default;
 };
 
 // What an item page gives the actions.

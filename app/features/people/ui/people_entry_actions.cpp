@@ -4,7 +4,9 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/features/people/state/people_mutations.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/features/people/ui/add_dialogs.h"
+#include "app/features/people/ui/add_existing_person_picker.h"
 #include "app/features/people/ui/organization_picker.h"
 #include "app/features/people/ui/people_actions.h"
 
@@ -13,6 +15,13 @@
 namespace people {
 
 namespace ts = toolkit::state;
+
+namespace {
+
+constexpr char16_t kAddExistingGlyph = 0xE7FD;  // person
+constexpr char16_t kCreatePersonGlyph = 0xE7FE; // person_add
+
+} // namespace
 
 QCoro::Task<> openNewOrganizationDialog(QWidget *context, ts::Container &container,
                                         toolkit::async::Lifetime::Guard shown)
@@ -80,6 +89,53 @@ QCoro::Task<> pickPersonOrganization(QWidget *context, ts::Container &container,
     if (!alive || !picked || *picked == person.organizationId.value_or(QString()))
         co_return;
     co_await changePersonOrganization(container, std::move(shown), person.id, *picked);
+}
+
+QCoro::Task<std::optional<models::PersonWithOrg>> openAddExistingPersonDialog(QWidget *context, ts::Container &container,
+                                                                              QString organizationId)
+{
+    QCoro::Task<std::optional<models::PersonWithOrg>> picking =
+        showAddExistingPersonPicker(context, container, std::move(organizationId));
+    co_return co_await std::move(picking);
+}
+
+QCoro::Task<> addPersonToOrganization(QWidget *tile, ts::Container &container, toolkit::async::Lifetime::Guard shown,
+                                      QString organizationId)
+{
+    interaction::haptics::impact();
+    const auto alive = container.notifier(personMutationsProvider).lifetime();
+    const QList<overlay::PopupMenuItem> items{
+        {QVariant(QStringLiteral("existing")), QStringLiteral("Add existing person"), true, QChar(kAddExistingGlyph)},
+        {QVariant(QStringLiteral("create")), QStringLiteral("Create new person"), true, QChar(kCreatePersonGlyph)},
+    };
+    // Just below the tile's bottom left corner.
+    const QPointF at = tile->mapToGlobal(QPointF(0, tile->height()));
+    QCoro::Task<std::optional<QVariant>> showing = overlay::showAppPopupMenu(tile, items, overlay::anchorRectOf(tile, at));
+    const std::optional<QVariant> picked = co_await std::move(showing);
+    if (!alive || !shown || !picked)
+        co_return;
+    if (picked->toString() == QLatin1String("existing")) {
+        QCoro::Task<std::optional<models::PersonWithOrg>> picking =
+            openAddExistingPersonDialog(tile, container, organizationId);
+        const std::optional<models::PersonWithOrg> person = co_await std::move(picking);
+        if (!alive || !shown || !person)
+            co_return;
+        models::UpdatePersonRequest request;
+        request.organizationId = organizationId;
+        try {
+            QCoro::Task<std::optional<models::Person>> updating =
+                container.notifier(personMutationsProvider).update(person->id, request);
+            (void)co_await std::move(updating);
+        } catch (...) {
+            if (alive && shown)
+                feedback::showOperationError(container, std::current_exception());
+        }
+    } else if (picked->toString() == QLatin1String("create")) {
+        QCoro::Task<std::optional<models::Person>> creating = openNewPersonDialog(tile, container, organizationId);
+        const std::optional<models::Person> person = co_await std::move(creating);
+        if (alive && shown && person)
+            openPersonPage(container, person->id);
+    }
 }
 
 } // namespace people

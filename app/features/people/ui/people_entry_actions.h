@@ -38,4 +38,15 @@ QCoro::Task<> changePersonOrganization(toolkit::state::Container &container, too
 QCoro::Task<> pickPersonOrganization(QWidget *context, toolkit::state::Container &container,
                                      toolkit::async::Lifetime::Guard shown, models::PersonWithOrg person);
 
+// "Add Existing Person" for the organization: the person picked, none when closed without one.
+QCoro::Task<std::optional<models::PersonWithOrg>> openAddExistingPersonDialog(QWidget *context,
+                                                                              toolkit::state::Container &container,
+                                                                              QString organizationId);
+// A tick and the menu under the tile: "Add existing person" moves the picked person here (an
+// update with only the organization id); "Create new person" opens "Add person" with the
+// organization chosen and then the new person's page. Each goes on only while the page that
+// asked (`shown`) is there; a failed move says so.
+QCoro::Task<> addPersonToOrganization(QWidget *tile, toolkit::state::Container &container,
+                                      toolkit::async::Lifetime::Guard shown, QString organizationId);
+
 } // namespace people

@@ -183,7 +183,24 @@ PeopleListView::~PeopleListView() = default;
 
 QSize PeopleListView::sizeHint() const
 {
+    if (m_fitsContent)
+        return {480, m_contentHeight + 2 * frameWidth()};
     return {480, 600};
+}
+
+QSize PeopleListView::minimumSizeHint() const
+{
+    if (m_fitsContent)
+        return {0, m_contentHeight + 2 * frameWidth()};
+    return QAbstractScrollArea::minimumSizeHint();
+}
+
+void PeopleListView::setFitsContent(bool fits)
+{
+    m_fitsContent = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    relayout();
 }
 
 qint64 PeopleListView::now() const
@@ -237,7 +254,9 @@ void PeopleListView::relayout()
         m_tops[row] = y;
         y += rowHeight(row);
     }
-    m_contentHeight = y + kEndSpace;
+    m_contentHeight = y + (m_fitsContent ? 0 : kEndSpace);
+    if (m_fitsContent)
+        updateGeometry();
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, zoneHeight() + m_contentHeight - viewport()->height()));

@@ -74,6 +74,9 @@ public:
     // The tree's rows drag onto one another and onto the remove-parent zone.
     void setDraggable(bool draggable);
     [[nodiscard]] bool isDraggable() const { return m_draggable; }
+    // Sized to its rows, for a page that scrolls them with everything else: no scroll bar and no
+    // space after the last row.
+    void setFitsContent(bool fits);
 
     // Global rectangles: the whole row, or the pointer.
     std::function<void(const PeopleListRow &)> onActivate;
@@ -113,6 +116,7 @@ public:
     void drop(const OrganizationDrag &drag, int target);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -166,6 +170,7 @@ private:
     QList<int> m_tops; // content y of each row, below the zone
     int m_contentHeight = 0;
     bool m_draggable = false;
+    bool m_fitsContent = false;
     int m_current = -1;
     QString m_currentKey;
     QString m_hoveredKey;

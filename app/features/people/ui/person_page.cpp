@@ -2,9 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dates/ui/created_date_link.h"
-#include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
-#include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/structure/ui/back_button.h"
@@ -17,6 +15,9 @@
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/links/links_module.h"
 #include "app/features/people/state/people_list_rules.h"
+#include "app/features/people/state/people_mutations.h"
+#include "app/features/people/ui/item_page_exit.h"
+#include "app/features/people/ui/item_page_states.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/person_fields.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace people {
@@ -144,22 +144,6 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     barRow->addWidget(m_actions);
     outer->addWidget(bar);
 
-    m_stack = new QStackedWidget(this);
-    outer->addWidget(m_stack, 1);
-
-    loading::SkeletonRow skeletonRow;
-    loading::ListLoadingPlaceholderInputs loadingInputs;
-    loadingInputs.label = QStringLiteral("this person");
-    m_loading = new loading::ListLoadingPlaceholder(loadingInputs, m_stack);
-    m_stack->addWidget(m_loading);
-    m_errorPage = new QWidget(m_stack);
-    (void)new QVBoxLayout(m_errorPage);
-    m_stack->addWidget(m_errorPage);
-    m_empty = new QWidget(m_stack);
-    m_stack->addWidget(m_empty);
-    m_notFound = personNotFoundView(m_stack);
-    m_stack->addWidget(m_notFound);
-
     // The person: one scrolling column at the page's width.
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("personPageScroll"));
@@ -167,10 +151,10 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *frame = new structure::PageBodyFrame(m_container, scroll, {kPersonPagePageWidth, kPersonPagePageInset}, m_stack);
+    auto *frame = new structure::PageBodyFrame(m_container, scroll, {kPersonPagePageWidth, kPersonPagePageInset}, nullptr);
     frame->setPageScroll(scroll);
-    m_content = frame;
-    m_stack->addWidget(frame);
+    m_states = new ItemPageStates(QStringLiteral("this person"), personNotFoundView(nullptr), frame, this);
+    outer->addWidget(m_states, 1);
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
@@ -218,7 +202,8 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
     m_email = contactRow(kPersonPageMailGlyph, QStringLiteral("Email"), QStringLiteral("Add email"), Qt::ImhEmailCharactersOnly);
     m_phone = contactRow(kPersonPagePhoneGlyph, QStringLiteral("Phone"), QStringLiteral("Add phone"), Qt::ImhDialableCharactersOnly);
     m_role = contactRow(kPersonPageRoleGlyph, QStringLiteral("Role"), QStringLiteral("Add role"), Qt::ImhNone);
-    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(12, 8, 0, 8), body);
+    // "Add tags" starts where the contact fields' texts do.
+    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::person, m_id, QMargins(16, 8, 0, 8), body);
     m_column->addWidget(m_tags);
     auto *notesTitle = new theme::TextLabel(QStringLiteral("Notes"), kPersonPageSectionStyle, body);
     notesTitle->setContentsMargins(14, 12, 0, 0);
@@ -265,7 +250,30 @@ PersonDetailPage::PersonDetailPage(ts::Container &container, QString id, QWidget
 
 PersonDetailPage::~PersonDetailPage()
 {
+    saveOnTheWayOut();
     m_lifetime.end();
+}
+
+void PersonDetailPage::hideEvent(QHideEvent *event)
+{
+    // Covered by another page, or its window hidden to the tray: the edits go now.
+    saveOnTheWayOut();
+    QWidget::hideEvent(event);
+}
+
+void PersonDetailPage::saveOnTheWayOut()
+{
+    if (!m_dirty || !m_person || !maySaveOnTheWayOut(m_container))
+        return;
+    PersonPage sending = page();
+    if (m_sentOnTheWayOut == sending.texts)
+        return;
+    // The mutations' guard: a failure still shows on the window's toasts once the page is gone.
+    sending.shown = m_container.notifier(personMutationsProvider).lifetime();
+    sending.leave = {};
+    m_sentOnTheWayOut = sending.texts;
+    toolkit::async::runDetached(savePersonEdits(std::move(sending)),
+                                QStringLiteral("[PersonDetailPage] save on the way out"));
 }
 
 PersonPage PersonDetailPage::page()
@@ -314,43 +322,20 @@ void PersonDetailPage::close()
 
 void PersonDetailPage::refresh()
 {
-    const ts::AsyncValue<QList<models::PersonWithOrg>> state = m_container.read(storage::peopleProvider);
-    // While the list reloads, the last one stays shown.
-    const QList<models::PersonWithOrg> *list = state.valueOrNull();
-    if (!list) {
-        m_person.reset();
-        m_actions->setVisible(false);
-        if (state.hasError()) {
-            m_shown = Shown::error;
-            delete m_errorContent;
-            ts::Container *held = &m_container;
-            m_errorContent = new feedback::ErrorView(state.error()->exception,
-                                                     [held] { held->invalidate(storage::peopleProvider); }, false,
-                                                     m_errorPage);
-            m_errorPage->layout()->addWidget(m_errorContent);
-            m_stack->setCurrentWidget(m_errorPage);
-        } else {
-            m_shown = Shown::loading;
-            m_stack->setCurrentWidget(m_loading);
-        }
+    ts::Container *held = &m_container;
+    const std::optional<models::PersonWithOrg> found = m_states->show(m_container, m_container.read(storage::peopleProvider), m_id,
+                                                   [held] { held->invalidate(storage::peopleProvider); });
+    if (found) {
+        showPerson(*found);
         return;
     }
-    for (const models::PersonWithOrg &person : *list)
-        if (person.id == m_id) {
-            showPerson(person);
-            return;
-        }
     m_person.reset();
     m_actions->setVisible(false);
-    // Its delete from this page is in flight: the page is about to go.
-    m_shown = tasks::isPendingDelete(m_container, m_id) ? Shown::pendingDelete : Shown::notFound;
-    m_stack->setCurrentWidget(m_shown == Shown::pendingDelete ? m_empty : m_notFound);
 }
 
 void PersonDetailPage::showPerson(const models::PersonWithOrg &person)
 {
     m_person = person;
-    m_shown = Shown::person;
     m_actions->setVisible(true);
     m_chip->setPerson(person);
     static_cast<PersonPageAvatar *>(m_avatar)->setPerson(person.id, m_dirty ? m_name->text() : person.name);
@@ -365,10 +350,9 @@ void PersonDetailPage::showPerson(const models::PersonWithOrg &person)
     if (!m_dirty)
         fill(person);
     if (!m_created) {
-        m_created = new dates::CreatedDateLink(person.createdAt, m_content);
+        m_created = new dates::CreatedDateLink(person.createdAt, m_states->content());
         m_createdSlot->addWidget(m_created, 0, Qt::AlignLeft);
     }
-    m_stack->setCurrentWidget(m_content);
 }
 
 void PersonDetailPage::fill(const models::PersonWithOrg &person)

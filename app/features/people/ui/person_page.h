@@ -5,8 +5,10 @@
 // connections", "More options") over one column: the avatar with the initials, the name, the
 // organization chip, the e-mail, phone and role rows, the tags, the notes, the aliases, the
 // creation day and the connections. The fields follow the record until the user types; Back saves first and leaves
-// only when the save went through.
+// only when the save went through; a page that goes another way (or whose window hides) while
+// typed into sends its edits all the same.
 
+#include "app/features/people/ui/item_page_states.h"
 #include "app/features/people/ui/people_actions.h"
 #include "app/models/person.h"
 #include "toolkit/async/lifetime.h"
@@ -18,7 +20,6 @@
 #include <optional>
 
 class QLineEdit;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace controls {
@@ -39,12 +40,12 @@ class PersonOrganizationChip;
 class PersonDetailPage final : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { loading, error, pendingDelete, notFound, person };
+    using Shown = ItemPageStates::Shown;
 
     PersonDetailPage(toolkit::state::Container &container, QString id, QWidget *parent = nullptr);
     ~PersonDetailPage() override;
 
-    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] Shown shown() const { return m_states->shown(); }
     [[nodiscard]] const QString &personId() const { return m_id; }
     // The user typed into a field since the last fill or save.
     [[nodiscard]] bool isDirty() const { return m_dirty; }
@@ -64,6 +65,9 @@ public:
     // leaves only when the save went through; without one, leaves at once.
     QCoro::Task<> leave();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void refresh();
     void showPerson(const models::PersonWithOrg &person);
@@ -71,21 +75,18 @@ private:
     // What the actions are given of the page: its edit flag and texts, and its way out.
     [[nodiscard]] PersonPage page();
     void edited();
+    // Edits of a page that goes without Back, sent through the mutations, which outlive it.
+    void saveOnTheWayOut();
     void close();
 
     toolkit::state::Container &m_container;
     QString m_id;
-    Shown m_shown = Shown::loading;
     std::optional<models::PersonWithOrg> m_person;
     bool m_dirty = false;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_errorPage = nullptr;
-    QWidget *m_errorContent = nullptr;
-    QWidget *m_empty = nullptr;
-    QWidget *m_notFound = nullptr;
-    QWidget *m_content = nullptr;
+    // What the last save on the way out sent, so that the page's end does not send it twice.
+    std::optional<PersonTexts> m_sentOnTheWayOut;
     QVBoxLayout *m_column = nullptr;
+    ItemPageStates *m_states = nullptr;
     QWidget *m_actions = nullptr;
     QWidget *m_star = nullptr;
     controls::GlyphButton *m_connections = nullptr;

@@ -78,7 +78,8 @@ MentionTextField::MentionTextField(ts::Container &container, Settings settings, 
     applyColors(parent ? parent : this);
 
     m_highlighter = new Highlighter(this);
-    m_search = std::make_unique<quick_add::MentionSearch>(search::mentionSearchOf(container));
+    m_search = std::make_unique<mention_text::MentionTriggerController>(search::mentionSearchOf(container),
+                                                                     m_settings.triggers);
     m_search->setListener([this] {
         if (m_trigger && m_trigger->kind == MentionTriggerKind::at)
             refreshPopup();
@@ -155,6 +156,20 @@ void MentionTextField::setText(const QString &text)
     updateHeight();
 }
 
+void MentionTextField::setContent(const QString &text, QList<mention_text::MentionSpan> mentions)
+{
+    m_mentions = std::move(mentions);
+    if (text == toPlainText())
+        restyle();
+    else
+        setText(text);
+}
+
+bool MentionTextField::mentionListOpen() const
+{
+    return m_layer && m_popupKind == PopupKind::mention;
+}
+
 void MentionTextField::setMentions(QList<mention_text::MentionSpan> mentions)
 {
     m_mentions = std::move(mentions);
@@ -167,9 +182,10 @@ void MentionTextField::setHighlights(QList<TapHighlight> highlights)
     restyle();
 }
 
-void MentionTextField::setTriggers(quick_add::TriggerSwitches triggers, std::optional<QString> sectionProjectId)
+void MentionTextField::setTriggers(mention_text::TriggerSwitches triggers, std::optional<QString> sectionProjectId)
 {
     m_settings.triggers = triggers;
+    m_search->setSwitches(triggers);
     m_settings.sectionProjectId = std::move(sectionProjectId);
 }
 
@@ -255,12 +271,10 @@ void MentionTextField::onTextChanged()
 
 void MentionTextField::checkTrigger()
 {
-    const std::optional<quick_add::MentionTrigger> trigger =
-        quick_add::activeTrigger(toPlainText(), textCursor().position(), m_settings.triggers);
+    const std::optional<mention_text::ActiveTrigger> trigger = m_search->update(toPlainText(), textCursor().position());
     if (!trigger) {
         m_dismissed.reset();
         m_trigger.reset();
-        m_search->clear();
         closePopup();
         return;
     }
@@ -281,18 +295,18 @@ void MentionTextField::checkTrigger()
         }
         return PopupKind::none;
     }();
-    if (m_dismissed && m_dismissed->first == kind && m_dismissed->second == trigger->start)
+    if (m_dismissed && m_dismissed->first == kind && m_dismissed->second == trigger->start) {
+        m_search->clear();
         return;
+    }
     m_dismissed.reset();
     m_trigger = trigger;
     if (kind == PopupKind::mention) {
         if (m_popupKind != kind)
             closePopup();
-        m_search->setQuery(trigger->query);
         refreshPopup();
         return;
     }
-    m_search->clear();
     const bool hasCallback = (kind == PopupKind::tag && m_settings.onTagPicked)
                              || (kind == PopupKind::priority && m_settings.onPriorityPicked)
                              || (kind == PopupKind::location && m_settings.onLocationPicked)
@@ -460,8 +474,13 @@ void MentionTextField::placePopup()
     if (!m_layer || m_popupKind == PopupKind::none)
         return;
     if (m_popupKind == PopupKind::mention) {
-        // Under the field; above it when the window has no room below.
         const int windowWidth = m_layer->width();
+        if (m_settings.popupAnchor) {
+            m_layer->placeAbove(m_settings.popupAnchor, windowWidth >= 360 ? kMentionWidth : windowWidth - 32,
+                                kPopupGap);
+            return;
+        }
+        // Under the field; above it when the window has no room below.
         m_layer->placeBelow(this, height() + kPopupGap, windowWidth >= 360 ? kMentionWidth : windowWidth - 32,
                             kPopupGap);
         return;
@@ -491,7 +510,7 @@ void MentionTextField::removeTrigger()
 {
     if (!m_trigger)
         return;
-    const quick_add::MentionTrigger trigger = *m_trigger;
+    const mention_text::ActiveTrigger trigger = *m_trigger;
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min(int(toPlainText().size()), trigger.start));
     cursor.setPosition(std::min(int(toPlainText().size()), trigger.start + 1 + int(trigger.query.size())),
@@ -640,7 +659,7 @@ void MentionTextField::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (enter && m_settings.maxLines == 2 && !(event->modifiers() & Qt::ShiftModifier)) {
+    if (enter && (m_settings.maxLines == 2 || m_settings.enterSubmits) && !(event->modifiers() & Qt::ShiftModifier)) {
         if (m_settings.onSubmitted)
             m_settings.onSubmitted(toPlainText());
         event->accept();

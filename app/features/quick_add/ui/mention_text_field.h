@@ -8,12 +8,12 @@
 
 #include "app/components/mention_text/state/mention_edits.h"
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/components/mention_text/state/mention_trigger_controller.h"
 #include "app/components/mention_text/ui/mention_field.h"
 #include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/pickers/ui/priority_suggestion_list.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/features/organize/organize_module.h"
-#include "app/features/quick_add/state/mention_trigger.h"
 #include "app/features/tags/tags_module.h"
 #include "app/models/enums/task_priority.h"
 #include "app/models/tag.h"
@@ -45,7 +45,11 @@ public:
         // 2: one line of input that wraps to two, Enter submits; otherwise multi-line.
         int maxLines = 2;
         int minLines = 1;
-        quick_add::TriggerSwitches triggers;
+        // Enter submits at any height too (Shift+Enter breaks the line).
+        bool enterSubmits = false;
+        // The "@" list stands 8 px above this widget; none: under the field.
+        QPointer<QWidget> popupAnchor;
+        mention_text::TriggerSwitches triggers;
         std::optional<QString> sectionProjectId;
         std::function<void(const QString &)> onChanged;
         std::function<void(const QString &)> onSubmitted;
@@ -62,17 +66,20 @@ public:
 
     // The owner's text; nothing happens when it is already the field's.
     void setText(const QString &text) override;
+    void setContent(const QString &text, QList<mention_text::MentionSpan> mentions) override;
+    [[nodiscard]] QList<mention_text::MentionSpan> mentionSpans() const override { return m_mentions; }
+    [[nodiscard]] bool mentionListOpen() const override;
     void setMentions(QList<mention_text::MentionSpan> mentions);
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentions() const { return m_mentions; }
     void setHighlights(QList<TapHighlight> highlights);
-    void setTriggers(quick_add::TriggerSwitches triggers, std::optional<QString> sectionProjectId);
+    void setTriggers(mention_text::TriggerSwitches triggers, std::optional<QString> sectionProjectId);
     void setHint(const QString &hint) { setPlaceholderText(hint); }
 
     [[nodiscard]] PopupKind popupKind() const { return m_popupKind; }
     // The open card, null when none is.
     [[nodiscard]] pickers::MentionCard *popup() const;
     // The mention search behind "@" (for its results).
-    [[nodiscard]] quick_add::MentionSearch &mentionSearch() { return *m_search; }
+    [[nodiscard]] mention_text::MentionTriggerController &mentionSearch() { return *m_search; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -120,11 +127,11 @@ private:
     QList<mention_text::MentionSpan> m_mentions;
     QList<TapHighlight> m_highlights;
     Highlighter *m_highlighter = nullptr;
-    std::unique_ptr<quick_add::MentionSearch> m_search;
+    std::unique_ptr<mention_text::MentionTriggerController> m_search;
     pickers::KeyboardNavigationHookPtr m_hook = std::make_shared<pickers::KeyboardNavigationHook>();
     QPointer<pickers::MentionCardLayer> m_layer;
     PopupKind m_popupKind = PopupKind::none;
-    std::optional<quick_add::MentionTrigger> m_trigger;
+    std::optional<mention_text::ActiveTrigger> m_trigger;
     std::optional<std::pair<PopupKind, int>> m_dismissed;
     bool m_inserting = false;
     bool m_settingText = false;

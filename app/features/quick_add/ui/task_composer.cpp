@@ -340,7 +340,7 @@ void TaskComposer::show(const View &view)
         m_title->setAccessibleName(task ? QStringLiteral("Task name") : QStringLiteral("Note title"));
         m_description->setHint(task ? QStringLiteral("Description") : QStringLiteral("Start writing…"));
     }
-    quick_add::TriggerSwitches triggers;
+    mention_text::TriggerSwitches triggers;
     triggers.hash = true;
     triggers.priority = task;
     triggers.location = task;

@@ -196,10 +196,14 @@ ScratchPadBody::ScratchPadBody(toolkit::state::Container &container, Inputs inpu
     m_watch.on(notes::scratchPadProvider, [this](const auto &value) {
         // A fetch that another caller started (a re-sync, say) brings the pad too.
         const std::optional<notes::Note> *held = value.valueOrNull();
-        if (!m_controller && m_loadStarted && held && *held)
+        if (!m_controller && m_loadStarted && held && *held) {
             openEditor((*held)->content.value_or(QString()), (*held)->contentDelta);
-        else
-            showBody();
+            return;
+        }
+        showBody();
+        // A newer pad the unit fetched (another window wrote it) replaces text nobody typed here.
+        if (m_controller && held && *held && !m_container.notifier(notes::scratchPadProvider).isDirty())
+            takeHeldPad();
     });
     m_watch.on(desktop::scratchPadFocusRequestProvider,
                [this](const auto &) {
@@ -315,7 +319,16 @@ QCoro::Task<> ScratchPadBody::load()
         const QString content = (*held)->content.value_or(QString());
         const QString delta = (*held)->contentDelta.value_or(QString());
         if (!content.isEmpty() || !delta.isEmpty()) {
-            openEditor(content, delta.isEmpty() ? std::nullopt : std::optional(delta));
+            // Shown at once, then asked again (the other window may have written it since), and
+            // only then given the caret's fresh line, which would count as typing.
+            openEditor(content, delta.isEmpty() ? std::nullopt : std::optional(delta), false);
+            QCoro::Task<> again = resyncOnFocus();
+            co_await std::move(again);
+            if (alive && isVisible())
+                QTimer::singleShot(0, this, [this, alive] {
+                    if (alive)
+                        focusEditorAtEnd();
+                });
             co_return;
         }
     }
@@ -622,18 +635,23 @@ QCoro::Task<> ScratchPadBody::resyncOnFocus()
     const Lifetime::Guard alive = m_lifetime.guard();
     QCoro::Task<> refreshing = m_container.notifier(notes::scratchPadProvider).refresh();
     co_await std::move(refreshing);
-    if (!alive)
-        co_return;
+    if (alive)
+        takeHeldPad();
+}
+
+void ScratchPadBody::takeHeldPad()
+{
     const auto value = m_container.read(notes::scratchPadProvider);
     const std::optional<notes::Note> *held = value.valueOrNull();
     if (!held || !*held)
-        co_return;
+        return;
     // Typed while the fetch ran: that text stays.
     if (m_autosaver && (m_autosaver->isDirty() || m_autosaver->isSaving()))
-        co_return;
+        return;
     const QString shown = m_controller ? m_controller->plainText() : QString();
     if (shown == notePlainText(**held))
-        co_return;
+        return;
+    const Lifetime::Guard alive = m_lifetime.guard();
     const bool hadCaret = m_editor && m_editor->editor()->hasFocus();
     openEditor((*held)->content.value_or(QString()), (*held)->contentDelta, false);
     if (hadCaret)

@@ -55,7 +55,7 @@ public:
     QCoro::Task<> saveAsNote();
     // Creates the note under the id kept for this text (the same on Retry), then empties the pad.
     QCoro::Task<> createNoteFromPad(notes::SaveNoteResult result);
-    // The window gained the focus.
+    // The window gained the focus, or the body opened from a pad held before.
     QCoro::Task<> resyncOnFocus();
 
     [[nodiscard]] editor::NoteEditorView *editorView() const { return m_editor; }
@@ -79,6 +79,8 @@ protected:
 
 private:
     QCoro::Task<> load();
+    // The held pad into the editor when its text differs and nothing typed here waits.
+    void takeHeldPad();
     void openEditor(const QString &content, const std::optional<QString> &contentDelta, bool focus = true);
     void restoreDraft();
     void focusEditorAtEnd();

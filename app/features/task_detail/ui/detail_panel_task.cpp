@@ -20,6 +20,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/goals/goals_module.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/panels/panels_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/tags/tags_module.h"
@@ -47,7 +48,7 @@ DetailPanelTask::DetailPanelTask(Container &container, QString taskId, QWidget *
     stack->setSpacing(0);
     TaskDetailBody::Looks looks;
     looks.titleStyle = theme::TextStyle{17, 700, -0.255, 1.2, {}};
-    looks.titleTriggers = quick_add::TriggerSwitches{true, true, true, false};
+    looks.titleTriggers = mention_text::TriggerSwitches{true, true, true, false};
     looks.descriptionIndent = 44 + 4;
     looks.parentMargins = QMargins(8, 6, 8, 6);
     looks.parentTextSize = 12;
@@ -187,6 +188,8 @@ QWidget *DetailPanelTask::taskView()
     m_completed->setContentsMargins(0, 4, 0, 0);
     m_column->addWidget(m_completed);
     m_column->addStretch(1);
+    m_column->addSpacing(16);
+    m_column->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), taskId()));
     m_scroll->setWidget(content);
     return m_scroll;
 }

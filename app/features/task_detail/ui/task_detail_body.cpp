@@ -300,7 +300,7 @@ void TaskDetailBody::showCompletion(const Task &task)
         palette.setColor(QPalette::Text, open ? colors.text : colors.textMuted);
         m_title->setPalette(palette);
         m_title->setReadOnly(!open);
-        m_title->setTriggers(open ? m_looks.titleTriggers : quick_add::TriggerSwitches{}, std::nullopt);
+        m_title->setTriggers(open ? m_looks.titleTriggers : mention_text::TriggerSwitches{}, std::nullopt);
     }
     if (m_descriptionBox)
         m_descriptionBox->setCompleted(!open);

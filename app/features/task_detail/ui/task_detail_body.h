@@ -70,7 +70,7 @@ public:
     struct Looks {
         theme::TextStyle titleStyle;
         // The title's triggers while the task is open ("@" is always on).
-        quick_add::TriggerSwitches titleTriggers;
+        mention_text::TriggerSwitches titleTriggers;
         int descriptionIndent = 0;
         // The parent row's margins and its text size.
         QMargins parentMargins;

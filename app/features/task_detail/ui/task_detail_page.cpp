@@ -22,6 +22,7 @@
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/goals/goals_module.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/task_actions/task_actions_module.h"
@@ -83,7 +84,7 @@ TaskDetailPage::TaskDetailPage(Container &container, QString taskId, QWidget *pa
     });
     TaskDetailBody::Looks looks;
     looks.titleStyle = theme::TextStyle{24, 500, 0, 1.33, {}};
-    looks.titleTriggers = quick_add::TriggerSwitches{true, true, false, false};
+    looks.titleTriggers = mention_text::TriggerSwitches{true, true, false, false};
     looks.descriptionIndent = 44;
     looks.parentMargins = QMargins(60, 8, 8, 8);
     looks.parentTextSize = 13;
@@ -255,6 +256,8 @@ QWidget *TaskDetailPage::taskView()
     m_attachmentsSlot->setContentsMargins(6, 16, 0, 0); // in line with the subtasks above
     m_mainLayout->addLayout(m_attachmentsSlot);
     m_mainLayout->addStretch(1);
+    m_mainLayout->addSpacing(16);
+    m_mainLayout->addWidget(graph::makeConnectionsCard(m_container, QStringLiteral("task"), m_body->taskId()));
 
     // The property column.
     m_properties = new QWidget(m_content);

@@ -65,6 +65,30 @@ TEST(CollapsibleNoteGroup, TheOwnersFlagHoldsUntilTheUserToggles)
     EXPECT_FALSE(group.isExpanded()) << "the user's choice holds";
 }
 
+TEST(CollapsibleNoteGroup, SubjectsTakeTheirLinesAndAHiddenHeaderLeavesTheRows)
+{
+    const toolkit::motion::ReducedMotionScope still(true);
+    const QString longText = QStringLiteral("Priority 2 for this row is outside the scale and is treated as none, "
+                                            "which is said here at some length so that it wraps");
+    Group plain(QStringLiteral("Adjusted"), {{longText}}, true);
+    Group subject(QStringLiteral("Adjusted"), {{longText, std::nullopt, QStringLiteral("Row 1")}}, true);
+    EXPECT_GT(subject.heightForWidth(240), plain.heightForWidth(240)) << "the subject's line above the wrapped text";
+    EXPECT_GT(subject.heightForWidth(240), subject.heightForWidth(900)) << "narrower, more lines";
+
+    EXPECT_EQ(subject.chevronTurn(), 1.0) << "open: turned half a turn";
+    subject.toggle();
+    EXPECT_EQ(subject.chevronTurn(), 0.0);
+
+    Group rows(QStringLiteral("Failures"), {{longText, std::nullopt, QStringLiteral("Task")}}, false);
+    const int headed = rows.heightForWidth(600);
+    rows.setHeaderHidden(true);
+    EXPECT_TRUE(rows.isExpanded()) << "a list without its header is always open";
+    EXPECT_FALSE(rows.header()->isVisibleTo(&rows));
+    EXPECT_GT(rows.heightForWidth(600), headed - 36) << "its rows, now shown";
+    EXPECT_EQ(rows.heightForWidth(600) + 36, Group(QStringLiteral("Failures"), {{longText, std::nullopt, QStringLiteral("Task")}}, true)
+                                                 .heightForWidth(600));
+}
+
 TEST(CollapsibleOptionSection, ACollapsedSectionShowsNoBodyUntilTheOwnerOpensIt)
 {
     int toggles = 0;

@@ -19,6 +19,9 @@
 #include "app/features/assistant/ui/tool_views.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/quick_add/quick_add_module.h"
+#include "app/components/mention_text/ui/mention_field.h"
+#include "app/components/pickers/ui/mention_card.h"
 #include "tests/app/features/assistant/chat_test_support.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
@@ -292,6 +295,8 @@ protected:
         screen_shots::renderInBothThemes(
             QStringLiteral("assistant/panel_") + name, QSize(420, 760),
             [&](QWidget *w) {
+                // The composer's field as the shell makes it.
+                quick_add::registerModule();
                 auto *panel = new AssistantPanelContent(window(), inputs(), w);
                 w->layout()->addWidget(panel);
                 if (prepare)
@@ -409,7 +414,7 @@ TEST_F(AssistantPanelRenders, TheSheetOfANarrowWindow)
     }, [&] {
         settle(300);
         // The draft reads in the theme's text colour, dark as light.
-        QPlainTextEdit *field = shown->composer()->field();
+        QWidget *field = shown->composer()->field();
         EXPECT_EQ(field->palette().color(QPalette::Text), theme::appColorsOf(field).text);
     });
 }
@@ -550,6 +555,91 @@ TEST_F(AssistantPanelOnServer, AGoneConversationIsReplacedOnce)
     window().notifier(assistant::aiPanelSessionIdProvider).set(gone);
     settle(600);
     EXPECT_EQ(send("GET", "/chat/sessions")["sessions"].size(), 1u);
+}
+
+TEST_F(AssistantPanelOnServer, TheComposerTakesMentionsAndKeepsThemInItsDraft)
+{
+    // The chat's field is the quick add's, through the seam it fills at start-up.
+    quick_add::registerModule();
+    (void)send("POST", "/tasks", Json{{"id", text(QUuid::createUuid().toString(QUuid::WithoutBraces))}, {"title", "Adam"}});
+    QList<std::pair<QString, QList<mention_text::MentionSpan>>> sent;
+    auto shell = host(QSize(420, 500));
+    shell->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    const auto composerIn = [&](QWidget *window) {
+        assistant::ChatComposer::Inputs in;
+        in.hint = QStringLiteral("Message Varnoset\u2026");
+        in.send = [&](const QString &text, const QList<mention_text::MentionSpan> &mentions) {
+            sent.push_back({text, mentions});
+        };
+        auto *composer = new assistant::ChatComposer(this->window(), std::move(in), window);
+        window->layout()->addWidget(composer);
+        return composer;
+    };
+    assistant::ChatComposer *composer = composerIn(shell.get());
+    shell->show();
+    mention_text::MentionField *field = composer->field();
+    const auto typed = [&](const QString &text) {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    };
+    const auto listSettled = [&] {
+        return waitUntil([&] {
+            pass(std::chrono::milliseconds(30));
+            auto *card = field->window()->findChild<pickers::MentionCard *>();
+            return field->mentionListOpen() && card && card->isVisible() && !card->showsLoading();
+        });
+    };
+
+    typed(QStringLiteral("  ab @Ad"));
+    ASSERT_TRUE(listSettled()) << "\"@\" after a space opens the list";
+    auto *card = field->window()->findChild<pickers::MentionCard *>();
+    EXPECT_EQ(card->width() - 2 * pickers::MentionCard::kShadowRoom, 320);
+    EXPECT_EQ(card->mapTo(shell.get(), QPoint(0, card->height() - pickers::MentionCard::kShadowRoom)).y(),
+              composer->mapTo(shell.get(), QPoint(0, 0)).y() - 8)
+        << "the list stands 8 px above the composer";
+    QTest::keyClick(field, Qt::Key_Return);
+    // "@" and the four-letter name replace the trigger; the caret stands after it and the list
+    // does not open again although the mention ends right before it.
+    EXPECT_EQ(composer->text(), QStringLiteral("  ab @Adam"));
+    ASSERT_EQ(composer->mentions().size(), 1);
+    EXPECT_EQ(composer->mentions()[0].start, 5);
+    EXPECT_EQ(composer->mentions()[0].end, 10);
+    EXPECT_EQ(composer->mentions()[0].title, QStringLiteral("Adam"));
+    EXPECT_EQ(field->textCursor().position(), 10);
+    pass(std::chrono::milliseconds(250));
+    EXPECT_FALSE(field->mentionListOpen());
+    EXPECT_TRUE(sent.isEmpty()) << "the pick's Enter sends nothing";
+
+    // "#" and "!" are plain text in the chat.
+    typed(QStringLiteral(" #ab !hi"));
+    pass(std::chrono::milliseconds(250));
+    EXPECT_FALSE(field->mentionListOpen());
+
+    // Enter while the list shows nothing found neither sends nor inserts.
+    typed(QStringLiteral(" @zzqx"));
+    ASSERT_TRUE(listSettled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(composer->text(), QStringLiteral("  ab @Adam #ab !hi @zzqx"));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    typed(QStringLiteral("  "));
+
+    // Closed and made again, the composer shows the unsent text with its mention.
+    delete composer;
+    composer = composerIn(shell.get());
+    field = composer->field();
+    EXPECT_EQ(composer->text(), QStringLiteral("  ab @Adam #ab !hi  "));
+    ASSERT_EQ(composer->mentions().size(), 1);
+    EXPECT_EQ(composer->mentions()[0].start, 5);
+
+    // The send is trimmed; its mentions keep their places in the untrimmed text.
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].first, QStringLiteral("ab @Adam #ab !hi"));
+    ASSERT_EQ(sent[0].second.size(), 1);
+    EXPECT_EQ(sent[0].second[0].start, 5);
+    EXPECT_EQ(sent[0].second[0].entityType, QStringLiteral("task"));
 }
 
 TEST_F(AssistantPanelOnServer, ARefusedSendPutsTheTextBack)

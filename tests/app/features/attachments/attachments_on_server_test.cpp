@@ -11,6 +11,7 @@
 #include "app/features/attachments/ui/attachment_list.h"
 #include "app/features/attachments/ui/attachment_tile.h"
 #include "app/features/attachments/ui/attachments_section.h"
+#include "plugins/file_selector/file_chooser.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "tests/app/features/attachments/picture_fixtures.h"
@@ -236,9 +237,9 @@ TEST_F(AttachmentsOnServer, AnExecutableKindIsNeverHandedToTheSystemAndDownloadA
         return true;
     });
     const QString savedAt = m_files.filePath("saved.desktop");
-    const attachments::FileChooserOverride chooser(
-        [&](QWidget *, attachments::ChooseKind kind, const QString &) -> std::optional<QString> {
-            EXPECT_EQ(kind, attachments::ChooseKind::saveAs);
+    const plugins::file_selector::FileChooserOverride chooser(
+        [&](QWidget *, const plugins::file_selector::FileRequest &request) -> std::optional<QString> {
+            EXPECT_EQ(request.mode, plugins::file_selector::FileRequest::Mode::save);
             return savedAt;
         });
     const auto toast = [&]() -> QString {

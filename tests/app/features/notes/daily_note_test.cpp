@@ -135,6 +135,36 @@ TEST_F(DailyNoteOnServer, MidnightConvertsTheWrittenNoteAndLoadsTheNewDay)
     EXPECT_EQ(send("GET", "/notes/" + first->id)["title"], "Standup notes");
 }
 
+// The system's timer ends its wait 0.4 s before the wall clock's midnight: the day changes only
+// on the new day, and the finished day gets no second, empty note.
+TEST_F(DailyNoteOnServer, ATimerEndingJustBeforeMidnightWaitsForTheNewDay)
+{
+    const LocalDate today = toolkit::time::todayLocalDate();
+    const std::optional<Note> first = loadDaily();
+    ASSERT_TRUE(first);
+    write(first->id, QStringLiteral("Written before midnight"));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    const std::chrono::microseconds armedFor = untilMidnight();
+    m_time.setNow(m_time.now().addMilliseconds(-400));
+
+    advance(armedFor);
+    EXPECT_EQ(toolkit::time::todayLocalDate(), today);
+    EXPECT_FALSE(waitUntil([&] { return send("GET", "/notes/" + first->id)["is_daily_note"] == false; },
+                           std::chrono::milliseconds(800)))
+        << "converted before midnight";
+    EXPECT_TRUE(held() && held()->id == first->id);
+
+    advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return held() && held()->dailyNoteDate == today.addDays(1); }));
+    int daysNotes = 0;
+    const Json notes = send("GET", "/notes?archived=true&limit=500");
+    for (const Json &note : notes["notes"])
+        if (note["is_daily_note"] == true && note["daily_note_date"].is_string()
+            && QString::fromStdString(note["daily_note_date"].get<std::string>()).startsWith(today.toKey()))
+            ++daysNotes;
+    EXPECT_EQ(daysNotes, 0) << "the finished day was converted and asked for again";
+}
+
 TEST_F(DailyNoteOnServer, AnEditJustBeforeMidnightPutsTheDayChangeOffForAMinute)
 {
     const LocalDate today = toolkit::time::todayLocalDate();

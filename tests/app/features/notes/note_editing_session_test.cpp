@@ -323,6 +323,49 @@ TEST_F(SessionOnServer, ADraftComesBackOnlyWhileTheNoteHasItsServerTime)
     }
 }
 
+// A save that only reached this device's queue keeps its draft, a save made while it still waits
+// goes behind it rather than past it, and once the queue is through the next save goes in: the
+// server ends with the last words typed and the draft goes.
+class QueuedSaves : public SessionOnServer, public testing::WithParamInterface<bool> {};
+
+TEST_P(QueuedSaves, KeepTheirDraftAndNeitherRaceNorBlockTheNextSave)
+{
+    const bool listedNotes = GetParam();
+    const Note note = listedNotes ? listedNote("Plan", "Start")
+                                  : makeServerNote("Plan", Json{{"content_delta", text(page("Start"))}});
+    auto session = sessionFor(listedNotes ? *listed(note.id) : note);
+    const auto store = window().read(editor::editorDraftStoreProvider);
+    const auto saveTyped = [&](const QString &line) {
+        type(*session, line);
+        pass(1600ms);
+        ASSERT_TRUE(settled(*session));
+        EXPECT_FALSE(session->lastFailure()) << line.toStdString();
+    };
+
+    goOffline();
+    saveTyped("Queued");
+    EXPECT_TRUE(session->savedOnDevice());
+    EXPECT_TRUE(runTask(store->readDraft("note", note.id))) << "the server does not have it yet";
+
+    // Back online before the queue is sent: this save waits behind the queued one.
+    goOnline();
+    saveTyped("Queued, then more");
+    replayQueue();
+    if (listedNotes)
+        ASSERT_TRUE(runTask(notesUnit().refreshSilently())); // as the sync does after the replay
+    EXPECT_EQ(onServer(note.id).content, "Queued, then more") << "the older queued text came last";
+
+    saveTyped("Queued, then more, again");
+    EXPECT_EQ(onServer(note.id).content, "Queued, then more, again");
+    EXPECT_TRUE(m_queue->isEmpty());
+    EXPECT_FALSE(runTask(store->readDraft("note", note.id)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, QueuedSaves, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Listed" : "NotesListNotLoaded");
+                         });
+
 TEST_F(SessionOnServer, SwitchingNotesSavesTheFirstBeforeItsEditorGoes)
 {
     const Note first = listedNote("First", "One");

@@ -8,9 +8,13 @@
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/people/ui/add_dialogs.h"
+#include "app/features/people/ui/add_existing_person_picker.h"
 #include "app/features/people/ui/organization_appearance.h"
+#include "app/features/people/ui/organization_page.h"
+#include "app/features/people/ui/organization_parent_section.h"
 #include "app/features/people/ui/organization_picker.h"
 #include "app/features/people/ui/organizations_screen.h"
+#include "app/features/people/ui/people_archive_page.h"
 #include "app/features/people/ui/people_entry_actions.h"
 #include "app/features/people/ui/people_screen.h"
 #include "app/features/people/ui/person_page.h"
@@ -312,6 +316,109 @@ TEST_F(PeopleRenders, APersonsPage)
     screen_shots::renderInBothThemes("people_pages/person_empty", QSize(1000, 760), pageOf(bare.id), settled());
     screen_shots::renderInBothThemes("people_pages/person_not_found", QSize(1000, 640),
                                      pageOf(QStringLiteral("00000000-0000-4000-8000-000000000009")), settled());
+}
+
+// An organization's page, under build/screens/people_pages: with a parent, sub-organizations,
+// people, notes and an alias (whole, in a short window and at 560 px), an archived one with its
+// menu open, one without anything yet, one not found; and its two pickers.
+TEST_F(PeopleRenders, AnOrganizationsPage)
+{
+    const Organization holding = serverOrganization("Wayne Holdings", Json{{"color", "#6B7DA3"}});
+    const Organization acme = serverOrganization(
+        "Acme Corporation", Json{{"domain", "acme.com"},
+                                 {"color", "#AE5F4D"},
+                                 {"notes", "Our main supplier of anvils, rockets and portable holes."},
+                                 {"parent_organization_id", text(holding.id)}});
+    (void)serverOrganization("Sales", Json{{"parent_organization_id", text(acme.id)}, {"color", "#8CA381"}});
+    (void)serverOrganization("Research and Development of Very Long Names",
+                             Json{{"parent_organization_id", text(acme.id)}});
+    (void)serverOrganization("Globex", Json{{"domain", "globex.example"}, {"color", "#6B9DAE"}});
+    (void)serverPerson("Tom Baker", Json{{"organization_id", text(acme.id)}, {"role", "CTO"}, {"email", "tom@acme.com"}});
+    (void)serverPerson("Ada Lovelace", Json{{"organization_id", text(acme.id)}, {"email", "ada@acme.com"}});
+    (void)serverPerson("Grace Hopper", Json{{"organization_id", text(acme.id)}, {"phone", "+1 555 0100"}});
+    (void)serverPerson("Jack", Json{{"email", "jack@example.com"}});
+    (void)serverPerson("Olga", Json{{"organization_id", text(holding.id)}});
+    (void)send("POST", "/aliases/organization/" + acme.id, Json{{"alias", "ACME"}});
+    const Organization archived = serverOrganization("Initech", Json{{"color", "#8E6B8E"}, {"icon", "61813"}});
+    (void)send("POST", "/organizations/" + archived.id + "/archive");
+    const Organization bare = serverOrganization("hooli");
+    (void)reloadedPeople();
+    (void)reloadedOrganizations();
+    quick_add::registerModule();
+    const auto pageOf = [this](const QString &id, std::function<void(people::OrganizationDetailPage &)> then = {}) {
+        return [this, id, then](QWidget *w) {
+            auto *page = new people::OrganizationDetailPage(window(), id);
+            w->layout()->addWidget(page);
+            if (then)
+                then(*page);
+        };
+    };
+    screen_shots::renderInBothThemes("people_pages/organization", QSize(1000, 1500), pageOf(acme.id), settled());
+    screen_shots::renderInBothThemes("people_pages/organization_short", QSize(1000, 640), pageOf(acme.id), settled());
+    screen_shots::renderInBothThemes("people_pages/organization_560", QSize(560, 1400), pageOf(acme.id), settled());
+    screen_shots::renderInBothThemes("people_pages/organization_empty", QSize(1000, 1000), pageOf(bare.id), settled());
+    // The menu opens once the page has its place, at its button.
+    auto shownPage = std::make_shared<QPointer<people::OrganizationDetailPage>>();
+    screen_shots::renderInBothThemes(
+        "people_pages/organization_archived_menu", QSize(1000, 640),
+        pageOf(archived.id, [shownPage](people::OrganizationDetailPage &page) { *shownPage = &page; }),
+        settled([shownPage] {
+            if (*shownPage)
+                toolkit::async::runDetached((*shownPage)->showMenu(), QStringLiteral("[PeopleRenders] menu"));
+            QApplication::processEvents();
+        }));
+    screen_shots::renderInBothThemes("people_pages/organization_not_found", QSize(1000, 640),
+                                     pageOf(QStringLiteral("00000000-0000-4000-8000-000000000008")), settled());
+    const QList<Organization> candidates = window().read(people::organizationParentCandidatesProvider(acme.id));
+    screen_shots::renderInBothThemes(
+        "people_pages/parent_picker", QSize(1000, 640),
+        dialogOf([candidates, holding](overlay::Surface &surface) -> QWidget * {
+            return new people::ParentPickerDialog(candidates, holding.id, surface);
+        }, people::kParentPickerWidth),
+        settled());
+    screen_shots::renderInBothThemes(
+        "people_pages/add_existing_person", QSize(1000, 700),
+        dialogOf([this, acme](overlay::Surface &surface) -> QWidget * {
+            return new people::AddExistingPersonPicker(window(), acme.id, surface);
+        }, 400),
+        settled());
+    screen_shots::renderInBothThemes(
+        "people_pages/add_existing_person_no_match", QSize(1000, 700),
+        dialogOf([this, acme](overlay::Surface &surface) -> QWidget * {
+            auto *picker = new people::AddExistingPersonPicker(window(), acme.id, surface);
+            picker->searchField()->setText("zz");
+            picker->setQuery("zz");
+            return picker;
+        }, 400),
+        settled());
+}
+
+// The archived people and organizations, under build/screens/people_pages: with rows (a long name,
+// one without its second line) and empty.
+TEST_F(PeopleRenders, TheArchivePages)
+{
+    const Organization acme = serverOrganization("Acme Corporation", Json{{"domain", "acme.com"}});
+    const Person ada = serverPerson("Ada Lovelace", Json{{"organization_id", text(acme.id)}});
+    const Person long_ = serverPerson("Wilhelmina Constance Featherstonehaugh-Cholmondeley of the Very Long Name");
+    const Organization globex = serverOrganization("Globex");
+    for (const QString &id : {ada.id, long_.id})
+        (void)send("POST", "/people/" + id + "/archive");
+    for (const QString &id : {acme.id, globex.id})
+        (void)send("POST", "/organizations/" + id + "/archive");
+    (void)reloadedPeople();
+    (void)reloadedOrganizations();
+    const auto pageOf = [this](people::PeopleArchivePage::Kind kind) {
+        return [this, kind](QWidget *w) { w->layout()->addWidget(new people::PeopleArchivePage(window(), kind)); };
+    };
+    screen_shots::renderInBothThemes("people_pages/archived_people", QSize(1000, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::people), settled());
+    screen_shots::renderInBothThemes("people_pages/archived_organizations_560", QSize(560, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::organizations), settled());
+    for (const QString &id : {ada.id, long_.id})
+        (void)send("POST", "/people/" + id + "/unarchive");
+    (void)reloadedPeople();
+    screen_shots::renderInBothThemes("people_pages/archived_people_empty", QSize(1000, 640),
+                                     pageOf(people::PeopleArchivePage::Kind::people), settled());
 }
 
 } // namespace

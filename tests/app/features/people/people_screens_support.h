@@ -12,6 +12,7 @@
 #include "tests/app/components/dragdrop/dragdrop_support.h"
 #include "tests/app/features/people/people_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -53,6 +54,32 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return screen->shown() != PeopleListPage::Shown::loading; }));
         settle();
         return *screen;
+    }
+    // A page (made with the window and `args`) alone in a shown window, once the lists hold what
+    // the server does.
+    template<typename Page, typename... Args>
+    Page &openAlone(Args &&...args)
+    {
+        (void)reloadedPeople();
+        (void)reloadedOrganizations();
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(1000, 760);
+        auto *layout = new QVBoxLayout(m_host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new Page(window(), std::forward<Args>(args)...);
+        layout->addWidget(page);
+        m_host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        settle();
+        return *page;
+    }
+    // The shown button under `root` that reads `text`.
+    static QAbstractButton *visibleButton(QWidget *root, const QString &text)
+    {
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text() == text)
+                return button;
+        return nullptr;
     }
     // Virtual time passes until the condition holds: writes wait on the client's timers.
     bool eventually(const std::function<bool()> &condition)

@@ -8,6 +8,8 @@
 #include "app/features/people/state/people_mutations.h"
 #include "app/features/people/state/people_repository.h"
 #include "app/features/people/state/people_units.h"
+#include "app/features/auth/state/auth_state.h"
+#include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 namespace people_test {
@@ -25,6 +27,18 @@ protected:
         testing_support::TestServer::Options options;
         options.environment = {{"VARNOSET_SERVER_TEST_ROUTES", "1"}};
         return options;
+    }
+
+    // The window's session signed in as the test's user: what a page asks before it saves on its
+    // way out.
+    void signInWindow()
+    {
+        auth::AuthEnvironment env;
+        env.secureStore = std::make_shared<auth_testing::MemorySecureStore>();
+        env.baseUrl = [base = server().baseUrlText()] { return base; };
+        window().notifier(auth::authEnvironmentProvider).set(std::move(env));
+        runTask(window().notifier(auth::authStateProvider).setSession(m_token, QStringLiteral("unused"),
+                                                                        signedInState().user.value()));
     }
 
     storage::OrganizationsNotifier &organizations() { return window().notifier(storage::organizationsProvider); }

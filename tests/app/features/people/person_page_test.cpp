@@ -30,21 +30,7 @@ protected:
         {[]() -> QClipboard * { return QGuiApplication::clipboard(); },
          [this](QClipboard &, std::unique_ptr<QMimeData> data) { m_copied << data->text(); }}};
 
-    PersonDetailPage &openPage(const QString &id)
-    {
-        (void)reloadedPeople();
-        (void)reloadedOrganizations();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1000, 760);
-        auto *layout = new QVBoxLayout(m_host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new PersonDetailPage(window(), id);
-        layout->addWidget(page);
-        m_host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
-        settle();
-        return *page;
-    }
+    PersonDetailPage &openPage(const QString &id) { return openAlone<PersonDetailPage>(id); }
     qint64 serverVersion(const QString &id)
     {
         const std::optional<Json> record = serverRecord("/people/" + id);
@@ -61,7 +47,7 @@ TEST_F(PersonPageOnServer, AnEmptyPersonShowsThePlaceholdersAndLeavingAtOnceSend
 {
     const Person ada = serverPerson("Ada Lovelace");
     auto &page = openPage(ada.id);
-    ASSERT_EQ(page.shown(), PageShown::person);
+    ASSERT_EQ(page.shown(), PageShown::item);
     EXPECT_EQ(page.nameField()->text(), "Ada Lovelace");
     EXPECT_EQ(page.emailRow()->field()->placeholderText(), "Add email");
     EXPECT_EQ(page.phoneRow()->field()->placeholderText(), "Add phone");
@@ -163,7 +149,7 @@ TEST_F(PersonPageOnServer, ARefusedSaveKeepsThePageWithItsTexts)
     settle();
     EXPECT_TRUE(page.isDirty()) << "still edited";
     EXPECT_EQ(page.phoneRow()->text(), "12345");
-    EXPECT_EQ(page.shown(), PageShown::person);
+    EXPECT_EQ(page.shown(), PageShown::item);
 }
 
 TEST_F(PersonPageOnServer, NoOrganizationLeavesThePersonWithoutOne)
@@ -187,7 +173,7 @@ TEST_F(PersonPageOnServer, StatesOfThePage)
 
     const Person ada = serverPerson("Ada");
     auto &page = openPage(ada.id);
-    ASSERT_EQ(page.shown(), PageShown::person);
+    ASSERT_EQ(page.shown(), PageShown::item);
     people::PersonPage view;
     view.container = &window();
     view.id = ada.id;

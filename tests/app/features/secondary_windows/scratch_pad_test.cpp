@@ -3,6 +3,7 @@
 // "Save as note" offline and its Retry, and the footer's messages.
 
 #include "app/components/interaction/ui/pressable.h"
+#include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/pending_saves.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/editor/state/unified_editor_controller.h"
@@ -70,7 +71,9 @@ protected:
     }
     ScratchPadNotifier &pad() { return pad(window()); }
     Json serverPad() { return send("GET", "/notes/scratch-pad"); }
-    std::unique_ptr<ScratchPadBody> openBody(toolkit::state::Container &container, std::function<void()> onPopOut = {})
+    // `activate`: its window gains the focus (a panel opened in the window that has it does not).
+    std::unique_ptr<ScratchPadBody> openBody(toolkit::state::Container &container, std::function<void()> onPopOut = {},
+                                             bool activate = true)
     {
         ScratchPadBody::Inputs inputs;
         inputs.onPopOut = std::move(onPopOut);
@@ -81,7 +84,8 @@ protected:
         auto body = std::make_unique<ScratchPadBody>(container, std::move(inputs));
         body->resize(360, 320);
         body->show();
-        QApplication::setActiveWindow(body.get());
+        if (activate)
+            QApplication::setActiveWindow(body.get());
         EXPECT_TRUE(waitUntil([&] { return body->controller() != nullptr; }));
         // Once open, the pad puts the caret on a fresh last line; that runs before any typing.
         QCoreApplication::processEvents();
@@ -206,6 +210,41 @@ TEST_F(ScratchPadOnServer, AWindowGainingTheFocusSeesWhatTheOtherOneSaved)
          Json{{"title", serverPad()["title"]}, {"content_delta", storedOf(QStringLiteral("elsewhere")).toStdString()}});
     runTask(popped->resyncOnFocus());
     EXPECT_EQ(popped->controller()->plainText(), QStringLiteral("written in the panel and here"));
+}
+
+// Each window holds its own pad; a panel opened again over the pad it held before, or shown
+// beside a window that writes, takes the newer text before anything is typed over it.
+TEST_F(ScratchPadOnServer, APanelNeverTypesOverTheOtherWindowsNewerText)
+{
+    std::unique_ptr<toolkit::state::Container> other = openWindow();
+    std::unique_ptr<ScratchPadBody> panel = openBody(window());
+    typeAtEnd(*panel, QStringLiteral("first"));
+    pass(std::chrono::milliseconds(1600));
+    ASSERT_TRUE(waitUntil([&] { return padText(serverPad()) == "first"; }));
+    panel.reset();
+
+    std::unique_ptr<ScratchPadBody> popped = openBody(*other);
+    typeAtEnd(*popped, QStringLiteral("from the window"));
+    pass(std::chrono::milliseconds(1600));
+    ASSERT_TRUE(waitUntil([&] { return padText(serverPad()) == "first\nfrom the window"; }))
+        << padText(serverPad());
+
+    panel = openBody(window(), {}, false);
+    ASSERT_TRUE(waitUntil([&] { return panel->controller()->plainText().trimmed() == QStringLiteral("first\nfrom the window"); }))
+        << "the panel still shows " << panel->controller()->plainText().toStdString();
+    QCoreApplication::processEvents(); // the caret's fresh line comes after the fetch
+    typeAtEnd(*panel, QStringLiteral("then the panel"));
+    pass(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(waitUntil([&] { return padText(serverPad()) == "first\nfrom the window\nthen the panel"; }))
+        << padText(serverPad());
+
+    // Both shown: the sync's refresh of notes brings the panel's words to the window.
+    ASSERT_TRUE(waitUntil([&] { return !pad().isSaving() && !pad().isDirty(); }));
+    toolkit::state::Container *held = other.get();
+    for (QCoro::Task<bool> &refreshing :
+         core::sync::refreshCollections([held] { return held; }, core::sync::CollectionSet{core::sync::RefreshCollection(QStringLiteral("notes"))}))
+        (void)runTask(std::move(refreshing));
+    EXPECT_EQ(popped->controller()->plainText().trimmed(), QStringLiteral("first\nfrom the window\nthen the panel"));
 }
 
 TEST_F(ScratchPadOnServer, EscapeWithASavePendingSavesThenCloses)

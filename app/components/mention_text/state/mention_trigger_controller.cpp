@@ -1,11 +1,11 @@
-#include "app/features/quick_add/state/mention_trigger.h"
+#include "app/components/mention_text/state/mention_trigger_controller.h"
 
 #include "toolkit/async/detached.h"
 
 #include <chrono>
 #include <utility>
 
-namespace quick_add {
+namespace mention_text {
 
 namespace {
 
@@ -28,7 +28,7 @@ std::optional<MentionTriggerKind> kindOf(QChar c, const TriggerSwitches &switche
 
 } // namespace
 
-std::optional<MentionTrigger> activeTrigger(QStringView text, int caret, const TriggerSwitches &switches)
+std::optional<ActiveTrigger> detectTrigger(QStringView text, int caret, const TriggerSwitches &switches)
 {
     if (caret < 0 || caret > text.size())
         return std::nullopt;
@@ -36,14 +36,45 @@ std::optional<MentionTrigger> activeTrigger(QStringView text, int caret, const T
         const QChar c = text[i];
         if (isBreak(c))
             return std::nullopt;
-        const std::optional<MentionTriggerKind> kind = kindOf(c, switches);
-        if (kind && (i == 0 || isBreak(text[i - 1])))
-            return MentionTrigger{*kind, i, text.sliced(i + 1, caret - i - 1).toString()};
+        if (const std::optional<MentionTriggerKind> kind = kindOf(c, switches)) {
+            // A trigger inside a word ends the scan: what stands before it is no trigger either.
+            if (i > 0 && !isBreak(text[i - 1]))
+                return std::nullopt;
+            return ActiveTrigger{*kind, i, text.sliced(i + 1, caret - i - 1).toString()};
+        }
     }
     return std::nullopt;
 }
 
-void MentionSearch::setQuery(const QString &query)
+std::optional<ActiveTrigger> MentionTriggerController::update(QStringView text, int caret)
+{
+    std::optional<ActiveTrigger> found;
+    if (caret > 0 && caret <= text.size())
+        found = detectTrigger(text, caret, m_switches);
+    if (!found) {
+        clear();
+        return std::nullopt;
+    }
+    if (found->kind != MentionTriggerKind::at && (m_query || m_loading || !m_suggestions.isEmpty())) {
+        // Another kind's list is the field's own: the search ends.
+        m_timer.cancel();
+        cancelSearch();
+        m_lifetime.renew();
+        m_query.reset();
+        m_suggestions.clear();
+        m_loading = false;
+        m_selected = 0;
+    }
+    const bool changed = m_trigger != found;
+    m_trigger = found;
+    if (found->kind == MentionTriggerKind::at)
+        setQuery(found->query);
+    else if (changed)
+        notify();
+    return found;
+}
+
+void MentionTriggerController::setQuery(const QString &query)
 {
     if (m_query == query)
         return;
@@ -52,17 +83,20 @@ void MentionSearch::setQuery(const QString &query)
     // A newer query or a clear ends the searches of the older ones.
     cancelSearch();
     m_lifetime.renew();
+    m_loading = true;
     m_timer.start(std::chrono::milliseconds(150), [this, query, guard = m_lifetime.guard()] {
-        toolkit::async::runDetached(run(query, guard), QStringLiteral("[MentionSearch]"));
+        toolkit::async::runDetached(run(query, guard), QStringLiteral("[MentionTriggerController]"));
     });
+    notify();
 }
 
-void MentionSearch::clear()
+void MentionTriggerController::clear()
 {
     m_timer.cancel();
     cancelSearch();
     m_lifetime.renew();
-    const bool had = m_query || !m_suggestions.isEmpty() || m_loading;
+    const bool had = m_trigger || m_query || !m_suggestions.isEmpty() || m_loading;
+    m_trigger.reset();
     m_query.reset();
     m_suggestions.clear();
     m_loading = false;
@@ -71,7 +105,7 @@ void MentionSearch::clear()
         notify();
 }
 
-void MentionSearch::selectNext()
+void MentionTriggerController::selectNext()
 {
     if (m_suggestions.isEmpty())
         return;
@@ -79,7 +113,7 @@ void MentionSearch::selectNext()
     notify();
 }
 
-void MentionSearch::selectPrevious()
+void MentionTriggerController::selectPrevious()
 {
     if (m_suggestions.isEmpty())
         return;
@@ -87,16 +121,22 @@ void MentionSearch::selectPrevious()
     notify();
 }
 
-void MentionSearch::cancelSearch()
+void MentionTriggerController::dispose()
+{
+    m_listener = nullptr;
+    m_timer.cancel();
+    cancelSearch();
+    m_lifetime.end();
+}
+
+void MentionTriggerController::cancelSearch()
 {
     if (m_cancel)
         std::exchange(m_cancel, nullptr)->cancel();
 }
 
-QCoro::Task<> MentionSearch::run(QString query, toolkit::async::Lifetime::Guard guard)
+QCoro::Task<> MentionTriggerController::run(QString query, toolkit::async::Lifetime::Guard guard)
 {
-    m_loading = true;
-    notify();
     m_cancel = std::make_shared<api::CancelToken>();
     QList<models::SearchResult> found;
     try {
@@ -114,4 +154,4 @@ QCoro::Task<> MentionSearch::run(QString query, toolkit::async::Lifetime::Guard 
     notify();
 }
 
-} // namespace quick_add
+} // namespace mention_text

@@ -1,20 +1,23 @@
 #pragma once
-// The trigger before the caret of a mention-aware field ("@", "#", "!", "/", ">"), and the "@"
-// search behind the mention popup: 150 ms after the query settles, at most 8 results, with a
-// selection the arrow keys move.
+// The trigger before the caret of a field that takes mentions ("@", and "#", "!", "/", ">" where
+// switched on), and the "@" search behind the mention list: 150 ms after the query settles, only
+// the latest query's results kept, with a selection the arrow keys move. One companion for every
+// such field (the chat's message, the quick add's title), not tied to either.
 
-#include "app/core/api/http_client.h"
+#include "app/core/api/http_types.h"
 #include "app/models/enums/mention_trigger_kind.h"
 #include "app/models/search.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/time/clock.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-namespace quick_add {
+namespace mention_text {
 
 using models::MentionTriggerKind;
 
@@ -25,38 +28,46 @@ struct TriggerSwitches {
     bool section = false; // "@" is always on
 };
 
-struct MentionTrigger {
+struct ActiveTrigger {
     MentionTriggerKind kind = MentionTriggerKind::at;
     int start = 0; // of the trigger character
     QString query; // what follows it up to the caret
-    friend bool operator==(const MentionTrigger &, const MentionTrigger &) = default;
+    friend bool operator==(const ActiveTrigger &, const ActiveTrigger &) = default;
 };
 
 // A switched-on trigger character at the start of the text or after a blank, newline or tab,
 // with no blank between it and the caret.
-[[nodiscard]] std::optional<MentionTrigger> activeTrigger(QStringView text, int caret,
-                                                          const TriggerSwitches &switches);
+[[nodiscard]] std::optional<ActiveTrigger> detectTrigger(QStringView text, int caret, const TriggerSwitches &switches);
 
 // The search itself (the mention search service's), with the token that aborts it.
 using MentionSearchCall = std::function<QCoro::Task<QList<models::SearchResult>>(
     QString query, std::shared_ptr<api::CancelToken> cancel)>;
 
-class MentionSearch final {
+class MentionTriggerController final {
 public:
-    explicit MentionSearch(MentionSearchCall call) : m_call(std::move(call)) {}
-    ~MentionSearch()
+    MentionTriggerController(MentionSearchCall call, TriggerSwitches switches = {})
+        : m_call(std::move(call)), m_switches(switches)
     {
-        cancelSearch();
-        m_lifetime.end();
     }
+    ~MentionTriggerController() { dispose(); }
+    MentionTriggerController(const MentionTriggerController &) = delete;
+    MentionTriggerController &operator=(const MentionTriggerController &) = delete;
 
+    // The trigger at the caret becomes the active one and an "@" one searches its query; with
+    // none the controller clears.
+    std::optional<ActiveTrigger> update(QStringView text, int caret);
     // A new query cancels the running search and starts one 150 ms later; the same query
     // changes nothing.
     void setQuery(const QString &query);
     void clear();
     void selectNext();
     void selectPrevious();
+    // Ends the timer and the running search; the listener is not called again.
+    void dispose();
 
+    void setSwitches(TriggerSwitches switches) { m_switches = switches; }
+    [[nodiscard]] const TriggerSwitches &switches() const { return m_switches; }
+    [[nodiscard]] const std::optional<ActiveTrigger> &activeTrigger() const { return m_trigger; }
     [[nodiscard]] const std::optional<QString> &query() const { return m_query; }
     [[nodiscard]] const QList<models::SearchResult> &suggestions() const { return m_suggestions; }
     [[nodiscard]] bool loading() const { return m_loading; }
@@ -74,6 +85,8 @@ private:
     }
 
     MentionSearchCall m_call;
+    TriggerSwitches m_switches;
+    std::optional<ActiveTrigger> m_trigger;
     std::optional<QString> m_query;
     QList<models::SearchResult> m_suggestions;
     bool m_loading = false;
@@ -84,4 +97,4 @@ private:
     toolkit::async::Lifetime m_lifetime; // renewed with each query
 };
 
-} // namespace quick_add
+} // namespace mention_text
