@@ -12,6 +12,16 @@ function(varnoset_test_code target)
   target_compile_options(${target} PRIVATE ${VARNOSET_TEST_OPTIMIZE})
 endfunction()
 
+# varnoset_optimized_sources(file...): files whose loops run the JSON parser over large texts,
+# compiled -O2 under the sanitizers, still instrumented. Unoptimised, the parser's layers of
+# small functions (each with its own checked stack frame) took about a tenth of the suite on a
+# few tests of large texts. The precompiled headers are made unoptimised, so these go without.
+function(varnoset_optimized_sources)
+  if(VARNOSET_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # Each set is compiled once, by a target of its own, and every target of that kind reuses it:
 # one of these headers costs half a minute to precompile, and there are dozens of targets.
 # Flags are the same project-wide, so GCC accepts the shared file (-Winvalid-pch says if not).

@@ -414,7 +414,8 @@ protected:
     TestServer::Options serverOptions() const override
     {
         return {.environment = {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "1"},
-                                {"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"}}};
+                                {"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"},
+                                {"VARNOSET_SERVER_TEST_ROUTES", "1"}}};
     }
 };
 
@@ -424,8 +425,10 @@ TEST_F(ShortLivedTokensTest, ExpiredAccessTokenAnswers401AndRefreshRenewsIt)
     const Account account = signUp(*client, "hal@example.com");
     const Json payload = jwtPart(account.accessToken, 1);
     EXPECT_EQ(payload["exp"].get<std::int64_t>() - payload["iat"].get<std::int64_t>(), 1);
-    // exp is in whole seconds: two seconds later it has passed for sure.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // The server's clock a second past the expiry, and held there (a real wait of seconds ran
+    // late or early on a busy machine).
+    const std::int64_t past = (payload["exp"].get<std::int64_t>() + 1) * 1000;
+    ASSERT_EQ(sendJson(*client, "POST", "/_test/clock", Json{{"now_ms", past}}).status, 200);
     const Reply expired = send(*client, "GET", "/users/me", "", account.auth());
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.body, message("Not authenticated"));

@@ -20,6 +20,7 @@
 #include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/app/features/search/search_test_support.h"
 #include "tests/support/screen_shots.h"
+#include "tests/support/stepped_animations.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/router/router.h"
@@ -593,10 +594,15 @@ TEST_F(QuickFindModalTest, ThePanelsHeightMovesOverTwoHundredMilliseconds)
         before = m_modal->panelHeight();
     }
     ASSERT_GT(before, 260);
+    testing_support::SteppedAnimations animations;
     typeText(QStringLiteral(">zebra"));
+    animations.advanceBy(0);
     EXPECT_GT(m_modal->panelHeight(), 230) << "no jump to the message's height";
-    // Qt's animation timer runs on the real clock: a busy machine may deliver the last frame late.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_modal->panelHeight() == 200; }, 3000));
+    animations.advanceBy(100);
+    EXPECT_LT(m_modal->panelHeight(), before) << "halfway";
+    EXPECT_GT(m_modal->panelHeight(), 200) << "halfway";
+    animations.advanceBy(110);
+    EXPECT_EQ(m_modal->panelHeight(), 200);
     {
         const toolkit::motion::ReducedMotionScope still(true);
         typeText(QStringLiteral(">"));
