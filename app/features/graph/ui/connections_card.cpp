@@ -21,7 +21,6 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -67,26 +66,6 @@ void describeRelation(ConnectionEntry &e, const QString &linkType, const std::op
     const entities::RelationshipKindInfo info = entities::relationshipInfoFor(linkType, relationType.value_or(QString()));
     e.badge = info.label;
     e.badgeColor = info.color;
-}
-
-// The feedback menu of a shown link: "Good connection" (or "Remove confirmation") and "Not
-// related", and the chosen verdict.
-QCoro::Task<> feedbackMenu(QPointer<ConnectionsPanel> panel, ts::Container *units, FeedbackTarget target,
-                           bool confirmed, QRect anchor)
-{
-    QCoro::Task<std::optional<QString>> choosing = overlay::showAnchoredMenu(
-        QRectF(panel->rows()->mapTo(panel->window(), anchor.topLeft()), anchor.size()), panel,
-        {overlay::MenuOption{QStringLiteral("confirm"), {},
-                             confirmed ? QStringLiteral("Remove confirmation") : QStringLiteral("Good connection")},
-         overlay::MenuOption{QStringLiteral("reject"), {}, QStringLiteral("Not related"), true}});
-    const std::optional<QString> chosen = co_await std::move(choosing);
-    if (!panel || !chosen)
-        co_return;
-    const models::RelationshipVerdict verdict = *chosen == QLatin1String("reject") ? models::RelationshipVerdict::rejected
-                                                : confirmed ? models::RelationshipVerdict::neutral
-                                                            : models::RelationshipVerdict::confirmed;
-    QCoro::Task<> sending = rejectSuggestion(*units, target, verdict);
-    co_await std::move(sending);
 }
 
 } // namespace
@@ -177,6 +156,41 @@ SuggestionSteps ConnectionsPanel::stepsFor(const models::LinkedEntity &row)
     return steps;
 }
 
+// The feedback menu of a shown link: "Good connection" (or "Remove confirmation") and "Not
+// related", and the chosen verdict.
+QCoro::Task<> ConnectionsPanel::feedbackMenu(FeedbackTarget target, bool confirmed, QRect anchor)
+{
+    const auto guard = m_lifetime.guard();
+    ts::Container *units = &m_container;
+    QCoro::Task<std::optional<QString>> choosing = overlay::showAnchoredMenu(
+        QRectF(m_rows->mapTo(window(), anchor.topLeft()), anchor.size()), this,
+        {overlay::MenuOption{QStringLiteral("confirm"), {},
+                             confirmed ? QStringLiteral("Remove confirmation") : QStringLiteral("Good connection")},
+         overlay::MenuOption{QStringLiteral("reject"), {}, QStringLiteral("Not related"), true}});
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!guard || !chosen)
+        co_return;
+    const models::RelationshipVerdict verdict = *chosen == QLatin1String("reject") ? models::RelationshipVerdict::rejected
+                                                : confirmed ? models::RelationshipVerdict::neutral
+                                                            : models::RelationshipVerdict::confirmed;
+    QCoro::Task<> sending = rejectSuggestion(*units, target, verdict);
+    co_await std::move(sending);
+}
+
+// The menu of a link the person made: "Remove connection", then "Remove link?".
+QCoro::Task<> ConnectionsPanel::removeMenu(models::LinkedEntity link, QRect anchor)
+{
+    const auto guard = m_lifetime.guard();
+    QCoro::Task<std::optional<QString>> choosing = overlay::showAnchoredMenu(
+        QRectF(m_rows->mapTo(window(), anchor.topLeft()), anchor.size()), this,
+        {overlay::MenuOption{QStringLiteral("remove"), {}, QStringLiteral("Remove connection"), true}});
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!guard || chosen != QStringLiteral("remove"))
+        co_return;
+    QCoro::Task<> removing = unlink(std::move(link));
+    co_await std::move(removing);
+}
+
 QCoro::Task<> ConnectionsPanel::unlink(models::LinkedEntity link)
 {
     const auto guard = m_lifetime.guard();
@@ -254,7 +268,7 @@ void ConnectionsPanel::rebuild()
                 e.confirmed = back.feedbackVerdict == QStringLiteral("confirmed");
                 const FeedbackTarget target{back.linkId, back.sourceType, back.sourceId, kind, id, back.title};
                 e.onEnd = [this, target, confirmed = e.confirmed](QRect anchor) {
-                    detach(feedbackMenu(this, &m_container, target, confirmed, anchor));
+                    detach(feedbackMenu(target, confirmed, anchor));
                 };
             }
             entries << e;
@@ -292,16 +306,7 @@ void ConnectionsPanel::rebuild()
             case RowControl::remove:
                 e.end = ConnectionEntry::End::actions;
                 e.onEnd = [this, link](QRect anchor) {
-                    detach([](QPointer<ConnectionsPanel> panel, models::LinkedEntity link, QRect anchor) -> QCoro::Task<> {
-                        QCoro::Task<std::optional<QString>> choosing = overlay::showAnchoredMenu(
-                            QRectF(panel->rows()->mapTo(panel->window(), anchor.topLeft()), anchor.size()), panel,
-                            {overlay::MenuOption{QStringLiteral("remove"), {}, QStringLiteral("Remove connection"), true}});
-                        const std::optional<QString> chosen = co_await std::move(choosing);
-                        if (!panel || chosen != QStringLiteral("remove"))
-                            co_return;
-                        QCoro::Task<> removing = panel->unlink(link);
-                        co_await std::move(removing);
-                    }(this, link, anchor));
+                    detach(removeMenu(link, anchor));
                 };
                 break;
             case RowControl::feedback: {
@@ -309,7 +314,7 @@ void ConnectionsPanel::rebuild()
                 e.confirmed = link.feedbackVerdict == QStringLiteral("confirmed");
                 const FeedbackTarget feedbackTarget{link.id, kind, id, link.entityType, link.entityId, link.title};
                 e.onEnd = [this, feedbackTarget, confirmed = e.confirmed](QRect anchor) {
-                    detach(feedbackMenu(this, &m_container, feedbackTarget, confirmed, anchor));
+                    detach(feedbackMenu(feedbackTarget, confirmed, anchor));
                 };
                 break;
             }

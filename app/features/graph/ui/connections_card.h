@@ -46,6 +46,8 @@ private:
     void rebuild();
     void openConnection(const QString &kind, const QString &id, const std::optional<QString> &linkId);
     [[nodiscard]] SuggestionSteps stepsFor(const models::LinkedEntity &row);
+    QCoro::Task<> feedbackMenu(FeedbackTarget target, bool confirmed, QRect anchor);
+    QCoro::Task<> removeMenu(models::LinkedEntity link, QRect anchor);
 
     toolkit::state::Container &m_container;
     QString m_kind;
